@@ -1,0 +1,55 @@
+#include "Object.hpp"
+
+#include "WorldManager.hpp"
+
+#include <cmath>
+
+namespace qm {
+
+std::int32_t Object::nextObjectId = 0;
+
+Object::Object() : id(nextObjectId++) { WorldManager::instance().insertObject(this); }
+
+Object::~Object() { WorldManager::instance().removeObject(this); }
+
+int Object::draw() { return 0; }
+
+int Object::handleEvent(const Event&) { return 0; }
+
+void Object::setVelocity(Vec2 velocity) {
+    const float squared = velocity.x * velocity.x + velocity.y * velocity.y;
+    const float length = static_cast<float>(std::sqrt(static_cast<double>(squared)));
+    speed = length;
+    direction = length > 0.0f ? Vec2{velocity.x / length, velocity.y / length} : velocity;
+}
+
+Vec2 Object::getVelocity() const { return {direction.x * speed, direction.y * speed}; }
+
+Vec2 Object::predictPosition() const {
+    const Vec2 velocity = getVelocity();
+    return {position.x + velocity.x, position.y + velocity.y};
+}
+
+BoundingBox worldBox(const Object& object, Vec2 at) {
+    BoundingBox result = object.getBox();
+    result.corner.x += at.x;
+    result.corner.y += at.y;
+    return result;
+}
+
+BoundingBox worldBox(const Object& object) { return worldBox(object, object.getPosition()); }
+
+namespace {
+
+bool intervalsOverlap(float aStart, float aLength, float bStart, float bLength) {
+    return (bStart <= aStart && aStart <= bStart + bLength) || (aStart <= bStart && bStart <= aStart + aLength);
+}
+
+} // namespace
+
+bool boxesIntersect(const BoundingBox& a, const BoundingBox& b) {
+    return intervalsOverlap(a.corner.x, a.width, b.corner.x, b.width) &&
+           intervalsOverlap(a.corner.y, a.height, b.corner.y, b.height);
+}
+
+} // namespace qm

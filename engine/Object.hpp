@@ -1,0 +1,74 @@
+// The base of everything that lives in the game world; it joins the world when built and leaves when destroyed.
+#pragma once
+
+#include "Common.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+class Event;
+
+enum class Solidity : std::int32_t { Blocking = 0, Passable = 1, Intangible = 2 };
+
+class Object {
+public:
+    Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    virtual int draw();
+    virtual ~Object();
+    virtual int handleEvent(const Event& event);
+
+    std::int32_t getId() const { return id; }
+
+    void setType(const std::string& newType) { type = newType; }
+    std::string getType() const { return type; }
+
+    void setPosition(Vec2 newPosition) { position = newPosition; }
+    Vec2 getPosition() const { return position; }
+
+    void setLayer(std::int32_t newLayer) { layer = newLayer; }
+    std::int32_t getLayer() const { return layer; }
+
+    void setSolidity(Solidity newSolidity) { solidity = newSolidity; }
+    Solidity getSolidity() const { return solidity; }
+
+    void setDirection(Vec2 newDirection) { direction = newDirection; }
+    Vec2 getDirection() const { return direction; }
+
+    void setSpeed(float newSpeed) { speed = newSpeed; }
+    float getSpeed() const { return speed; }
+
+    // Splits the velocity into a unit direction and a speed.
+    void setVelocity(Vec2 velocity);
+    Vec2 getVelocity() const;
+    // Where the world's movement pass will try to put the object.
+    Vec2 predictPosition() const;
+
+    void setBox(BoundingBox newBox) { box = newBox; }
+    BoundingBox getBox() const { return box; }
+
+private:
+    static std::int32_t nextObjectId;
+
+    std::int32_t id;
+    std::string type = "default";
+    Vec2 position;
+    std::int32_t layer = 2;
+    Vec2 direction;
+    float speed = 0.0f;
+    Solidity solidity = Solidity::Blocking;
+    BoundingBox box;
+};
+
+// The object's box placed at the given position.
+BoundingBox worldBox(const Object& object, Vec2 at);
+BoundingBox worldBox(const Object& object);
+
+// Closed intervals on both axes: boxes that only touch intersect.
+bool boxesIntersect(const BoundingBox& a, const BoundingBox& b);
+
+} // namespace qm

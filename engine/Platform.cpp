@@ -1,0 +1,70 @@
+#include "Platform.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <timeapi.h>
+#endif
+
+namespace qm {
+
+namespace {
+
+std::tm toLocal(std::time_t seconds) {
+    std::tm result{};
+#ifdef _WIN32
+    localtime_s(&result, &seconds);
+#else
+    localtime_r(&seconds, &result);
+#endif
+    return result;
+}
+
+std::tm toUtc(std::time_t seconds) {
+    std::tm result{};
+#ifdef _WIN32
+    gmtime_s(&result, &seconds);
+#else
+    gmtime_r(&seconds, &result);
+#endif
+    return result;
+}
+
+} // namespace
+
+void requestTimerResolution() {
+#ifdef _WIN32
+    timeBeginPeriod(1);
+#endif
+}
+
+void releaseTimerResolution() {
+#ifdef _WIN32
+    timeEndPeriod(1);
+#endif
+}
+
+void sleepMilliseconds(int milliseconds) {
+    if (milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+TimeOfDay localTimeOfDay() {
+    const std::tm local = toLocal(std::time(nullptr));
+    return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+UtcDateTime utcNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto sinceEpoch = now.time_since_epoch();
+    const std::tm utc = toUtc(system_clock::to_time_t(now));
+    const int millisecond = static_cast<int>(duration_cast<milliseconds>(sinceEpoch).count() % 1000);
+    return {utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millisecond};
+}
+
+} // namespace qm

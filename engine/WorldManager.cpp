@@ -1,0 +1,141 @@
+#include "WorldManager.hpp"
+
+#include "Event.hpp"
+#include "Object.hpp"
+
+namespace qm {
+
+namespace {
+
+bool takesPartInCollisions(const Object& object) { return object.getSolidity() != Solidity::Intangible; }
+
+} // namespace
+
+WorldManager& WorldManager::instance() {
+    static WorldManager manager;
+    return manager;
+}
+
+int WorldManager::start() {
+    objects = ObjectGroup();
+    pendingDeletions = ObjectGroup();
+    return 0;
+}
+
+void WorldManager::shutdown() {
+    objects.clear();
+    pendingDeletions.clear();
+}
+
+void WorldManager::insertObject(Object* object) { objects.insert(object); }
+
+void WorldManager::removeObject(Object* object) {
+    pendingDeletions.remove(object);
+    objects.remove(object);
+}
+
+void WorldManager::queueDeletion(Object* object) {
+    if (!pendingDeletions.contains(object)) {
+        pendingDeletions.insert(object);
+    }
+}
+
+std::vector<Object*> WorldManager::findByType(const std::string& type) const {
+    std::vector<Object*> found;
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->getType() == type) {
+            found.push_back(objects[i]);
+        }
+    }
+    return found;
+}
+
+ObjectGroup WorldManager::collisionsAt(const Object* object, Vec2 destination) const {
+    ObjectGroup touched;
+    const BoundingBox moved = worldBox(*object, destination);
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        Object* member = objects[i];
+        if (member != object && takesPartInCollisions(*member) && boxesIntersect(moved, worldBox(*member))) {
+            touched.insert(member);
+        }
+    }
+    return touched;
+}
+
+int WorldManager::tryMove(Object* object, Vec2 destination) {
+    if (takesPartInCollisions(*object)) {
+        const ObjectGroup touched = collisionsAt(object, destination);
+        bool stopped = false;
+        for (std::int32_t i = 0; i < touched.size(); ++i) {
+            Object* other = touched[i];
+            EventCollision collision(destination, object, other);
+            object->handleEvent(collision);
+            other->handleEvent(collision);
+            if (object->getSolidity() == Solidity::Blocking && other->getSolidity() == Solidity::Blocking) {
+                stopped = true;
+            }
+        }
+        if (stopped) {
+            return -1;
+        }
+    }
+    const bool wasInside = boxesIntersect(worldBox(*object), bounds);
+    object->setPosition(destination);
+    if (wasInside && !boxesIntersect(worldBox(*object), bounds)) {
+        EventOut out;
+        object->handleEvent(out);
+    }
+    return 0;
+}
+
+int WorldManager::broadcastEvent(Event& event) {
+    const ObjectGroup receivers = listObjects();
+    for (std::int32_t i = 0; i < receivers.size(); ++i) {
+        receivers[i]->handleEvent(event);
+    }
+    return receivers.size();
+}
+
+void WorldManager::update() {
+    moveObjects();
+    destroyPendingObjects();
+}
+
+void WorldManager::moveObjects() {
+    // The length is read again at every step so that objects created during the pass move too.
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        Object* object = objects[i];
+        const Vec2 predicted = object->predictPosition();
+        if (predicted != object->getPosition()) {
+            tryMove(object, predicted);
+        }
+    }
+}
+
+void WorldManager::destroyPendingObjects() {
+    // Each destructor takes its own entry out; walking from the back keeps the unvisited entries in place.
+    // Objects queued by a destructor are destroyed in the same pass rather than forgotten.
+    while (pendingDeletions.size() > 0) {
+        for (std::int32_t i = pendingDeletions.size() - 1; i >= 0; --i) {
+            if (i < pendingDeletions.size()) {
+                delete pendingDeletions[i];
+            }
+        }
+    }
+    pendingDeletions.clear();
+}
+
+void WorldManager::draw() {
+    for (std::int32_t layer = LowestLayer; layer <= HighestLayer; ++layer) {
+        for (std::int32_t i = 0; i < objects.size(); ++i) {
+            Object* object = objects[i];
+            if (object->getLayer() == layer && isVisible(object)) {
+                object->draw();
+            }
+        }
+    }
+}
+
+bool WorldManager::isVisible(Object* object) const { return boxesIntersect(worldBox(*object), viewport); }
+
+} // namespace qm

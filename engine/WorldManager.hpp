@@ -1,0 +1,62 @@
+// Holds every game object and runs the world's part of a frame: events, movement, deferred deletion, drawing.
+#pragma once
+
+#include "Common.hpp"
+#include "Manager.hpp"
+#include "ObjectGroup.hpp"
+
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class Event;
+class Object;
+
+class WorldManager : public Manager {
+public:
+    static constexpr std::int32_t LowestLayer = 0;
+    static constexpr std::int32_t HighestLayer = 4;
+
+    static WorldManager& instance();
+
+    int start() override;
+    void shutdown() override;
+
+    // Registration, done by every object's constructor and destructor.
+    void insertObject(Object* object);
+    void removeObject(Object* object);
+
+    // The object is destroyed at the end of the current or next update; asking twice destroys it once.
+    void queueDeletion(Object* object);
+
+    ObjectGroup listObjects() const { return objects; }
+    std::vector<Object*> findByType(const std::string& type) const;
+    // The colliding objects the given one would touch standing at the destination.
+    ObjectGroup collisionsAt(const Object* object, Vec2 destination) const;
+    // 0 when moved, -1 when a blocking object stopped it.
+    int tryMove(Object* object, Vec2 destination);
+
+    int broadcastEvent(Event& event);
+    void update();
+    void draw();
+
+    void setBounds(BoundingBox box) { bounds = box; }
+    BoundingBox getBounds() const { return bounds; }
+    void setViewport(BoundingBox box) { viewport = box; }
+    BoundingBox getViewport() const { return viewport; }
+
+private:
+    WorldManager() = default;
+
+    void moveObjects();
+    void destroyPendingObjects();
+    bool isVisible(Object* object) const;
+
+    ObjectGroup objects;
+    ObjectGroup pendingDeletions;
+    BoundingBox bounds;
+    BoundingBox viewport;
+};
+
+} // namespace qm

@@ -1,0 +1,94 @@
+#include "GameManager.hpp"
+#include "LogManager.hpp"
+#include "ScratchDirectory.hpp"
+#include "WorldFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+class GameManagerTest : public WorldFixture {
+protected:
+    GameManagerTest() { game.setGameOver(false); }
+    void TearDown() override {
+        qm::LogManager::instance().shutdown();
+        WorldFixture::TearDown();
+    }
+
+    int countLines(const std::string& pattern) const {
+        const std::string text = scratch.readFile(qm::LogFileName);
+        const std::regex line(pattern);
+        return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), line), {}));
+    }
+
+    ScratchDirectory scratch;
+    qm::GameManager& game = qm::GameManager::instance();
+};
+
+TEST_F(GameManagerTest, StartBringsUpTheWorldAndSetsItToTheScreen) {
+    ASSERT_EQ(game.start(), 0);
+    EXPECT_EQ(countLines("\\]: Started WM\n"), 1);
+    const qm::BoundingBox bounds = world.getBounds();
+    const qm::BoundingBox viewport = world.getViewport();
+    EXPECT_EQ(bounds.width, 80.0f);
+    EXPECT_EQ(bounds.height, 24.0f);
+    EXPECT_EQ(viewport.width, 80.0f);
+    EXPECT_EQ(viewport.height, 24.0f);
+    game.shutdown();
+    EXPECT_TRUE(game.isGameOver());
+    EXPECT_EQ(qm::LogManager::instance().writeLine("after shutdown"), -1);
+}
+
+TEST_F(GameManagerTest, StartFailsOnlyWhenTheLogCannotBeCreated) {
+    std::filesystem::create_directory(qm::LogFileName);
+    EXPECT_EQ(game.start(), -1);
+    EXPECT_EQ(world.getBounds().width, 80.0f); // the rest still came up
+    game.shutdown();
+}
+
+TEST_F(GameManagerTest, RunReturnsAtOnceWhenTheGameIsAlreadyOver) {
+    ASSERT_EQ(game.start(), 0);
+    game.setGameOver(true);
+    game.run();
+    EXPECT_EQ(countLines("\\]: Started running game manager\n"), 1);
+    EXPECT_EQ(countLines("Run time"), 0);
+}
+
+TEST_F(GameManagerTest, AStepHandlerEndsTheLoopAfterItsFrameAt30FramesASecond) {
+    ASSERT_EQ(game.start(), 0);
+    int steps = 0;
+    int drawsAfterGameOver = 0;
+    struct Counter : ProbeObject {
+        int* draws = nullptr;
+        int draw() override {
+            if (qm::GameManager::instance().isGameOver()) {
+                ++*draws;
+            }
+            return 0;
+        }
+    };
+    auto* counter = new Counter;
+    counter->draws = &drawsAfterGameOver;
+    counter->setBox({{-1.0f, -1.0f}, 2.0f, 2.0f});
+    counter->setPosition({10.0f, 10.0f});
+    counter->onEvent = [&](const qm::Event& event) {
+        if (event.getType() == qm::StepEventType && ++steps == 10) {
+            game.setGameOver(true);
+        }
+    };
+    const auto begin = std::chrono::steady_clock::now();
+    game.run();
+    const auto elapsed = std::chrono::steady_clock::now() - begin;
+
+    EXPECT_EQ(steps, 10);
+    EXPECT_EQ(drawsAfterGameOver, 1); // the last frame was still drawn
+    EXPECT_EQ(countLines("\\]: Run time: \\d+\n"), 10);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(10 * 33 - 15));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(10 * 33 + 500));
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+#include "WorldFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qm::BoundingBox;
+using qm::Solidity;
+using qm::Vec2;
+
+const BoundingBox UnitBox{{-0.5f, -0.5f}, 1.0f, 1.0f};
+
+class WorldManagerTest : public WorldFixture {
+protected:
+    std::vector<int> journal; // outlives the objects, which the fixture destroys after each test
+};
+
+// Logs the order in which objects are drawn or destroyed.
+class DrawnObject : public qm::Object {
+public:
+    DrawnObject(std::vector<int>& journal, int name, int layer) : journal(journal), name(name) {
+        setLayer(layer);
+        setBox(UnitBox);
+        setPosition({5.0f, 5.0f});
+    }
+    ~DrawnObject() override { journal.push_back(-name); }
+    int draw() override {
+        journal.push_back(name);
+        return 0;
+    }
+
+    std::vector<int>& journal;
+    int name;
+};
+
+TEST_F(WorldManagerTest, TwoBlockingObjectsStopTheMoverAndBothHearOfIt) {
+    auto* mover = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* wall = new ProbeObject(Solidity::Blocking, UnitBox);
+    wall->setPosition({5.0f, 5.0f});
+    mover->setPosition({3.0f, 5.0f});
+    mover->onEvent = [&](const qm::Event&) { EXPECT_TRUE(wall->received.empty()) << "mover hears first"; };
+
+    EXPECT_EQ(world.tryMove(mover, {4.0f, 5.0f}), -1);
+    EXPECT_EQ(mover->getPosition(), (Vec2{3.0f, 5.0f}));
+    ASSERT_EQ(mover->received, std::vector<std::string>{"qm::collision"});
+    ASSERT_EQ(wall->received, std::vector<std::string>{"qm::collision"});
+    EXPECT_EQ(mover->collisionMovers.front(), mover);
+    EXPECT_EQ(wall->collisionOthers.front(), wall);
+}
+
+TEST_F(WorldManagerTest, SolidityDecidesWhetherAMoveIsStoppedOrNoticed) {
+    const struct {
+        Solidity mover;
+        Solidity other;
+        int result;
+        std::size_t collisionEvents;
+    } cases[] = {
+        {Solidity::Passable, Solidity::Blocking, 0, 1},
+        {Solidity::Blocking, Solidity::Passable, 0, 1},
+        {Solidity::Intangible, Solidity::Blocking, 0, 0},
+        {Solidity::Blocking, Solidity::Intangible, 0, 0},
+    };
+    for (const auto& entry : cases) {
+        auto* mover = new ProbeObject(entry.mover, UnitBox);
+        auto* other = new ProbeObject(entry.other, UnitBox);
+        other->setPosition({5.0f, 5.0f});
+        mover->setPosition({3.0f, 5.0f});
+        EXPECT_EQ(world.tryMove(mover, {4.5f, 5.0f}), entry.result);
+        EXPECT_EQ(mover->received.size(), entry.collisionEvents);
+        EXPECT_EQ(other->received.size(), entry.collisionEvents);
+        EXPECT_EQ(mover->getPosition(), (Vec2{4.5f, 5.0f}));
+        delete mover;
+        delete other;
+    }
+}
+
+TEST_F(WorldManagerTest, EveryTouchedObjectHearsEvenAfterTheMoveIsStopped) {
+    auto* mover = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* first = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* second = new ProbeObject(Solidity::Passable, UnitBox);
+    first->setPosition({5.0f, 5.0f});
+    second->setPosition({5.5f, 5.0f});
+    EXPECT_EQ(world.tryMove(mover, {5.0f, 5.0f}), -1);
+    EXPECT_EQ(first->received.size(), 1u);
+    EXPECT_EQ(second->received.size(), 1u);
+    EXPECT_EQ(mover->received.size(), 2u);
+}
+
+TEST_F(WorldManagerTest, OutEventOnlyOnTheMoveThatLeavesTheBounds) {
+    auto* walker = new ProbeObject(Solidity::Intangible, UnitBox);
+    walker->setPosition({78.0f, 5.0f});
+    const float steps[] = {79.0f, 80.5f, 81.0f, 90.0f}; // 80.5: the box's left edge touches x = 80
+    std::vector<std::size_t> outsAfterEachMove;
+    for (float x : steps) {
+        EXPECT_EQ(world.tryMove(walker, {x, 5.0f}), 0);
+        outsAfterEachMove.push_back(walker->received.size());
+    }
+    EXPECT_EQ(outsAfterEachMove, (std::vector<std::size_t>{0, 0, 1, 1}));
+    EXPECT_EQ(walker->received.back(), "out");
+
+    // Coming in from outside raises nothing either.
+    EXPECT_EQ(world.tryMove(walker, {40.0f, 5.0f}), 0);
+    EXPECT_EQ(walker->received.size(), 1u);
+}
+
+TEST_F(WorldManagerTest, UpdateMovesOnlyObjectsWithAVelocity) {
+    auto* still = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* overlapping = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* walker = new ProbeObject(Solidity::Intangible, UnitBox);
+    still->setPosition({5.0f, 5.0f});
+    overlapping->setPosition({5.0f, 5.0f});
+    walker->setPosition({1.0f, 1.0f});
+    walker->setVelocity({0.25f, 0.5f});
+    world.update();
+    EXPECT_TRUE(still->received.empty());
+    EXPECT_TRUE(overlapping->received.empty());
+    EXPECT_EQ(walker->getPosition(), (Vec2{1.25f, 1.5f}));
+}
+
+TEST_F(WorldManagerTest, ObjectsCreatedDuringTheMovementPassMoveInIt) {
+    ProbeObject* child = nullptr;
+    auto* parent = new ProbeObject(Solidity::Blocking, UnitBox);
+    parent->setPosition({10.0f, 10.0f});
+    parent->onEvent = [&](const qm::Event&) {
+        if (!child) {
+            child = new ProbeObject(Solidity::Intangible, UnitBox);
+            child->setPosition({1.0f, 1.0f});
+            child->setVelocity({1.0f, 0.0f});
+        }
+    };
+    auto* wall = new ProbeObject(Solidity::Blocking, UnitBox);
+    wall->setPosition({11.0f, 10.0f});
+    parent->setVelocity({1.0f, 0.0f}); // bumps into the wall; its handler creates the child
+    world.update();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->getPosition(), (Vec2{2.0f, 1.0f}));
+}
+
+TEST_F(WorldManagerTest, QueuedObjectsStillMoveAndCollideInTheirLastUpdate) {
+    auto* doomed = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* wall = new ProbeObject(Solidity::Blocking, UnitBox);
+    doomed->setPosition({3.0f, 5.0f});
+    wall->setPosition({5.0f, 5.0f});
+    doomed->setVelocity({1.0f, 0.0f});
+    world.queueDeletion(doomed);
+    world.update();
+    EXPECT_EQ(wall->received, std::vector<std::string>{"qm::collision"});
+    EXPECT_EQ(world.listObjects().size(), 1);
+}
+
+TEST_F(WorldManagerTest, QueuedObjectsDieInReverseOrderAtTheEndOfUpdate) {
+    auto* a = new DrawnObject(journal, 1, 2);
+    auto* b = new DrawnObject(journal, 2, 2);
+    auto* c = new DrawnObject(journal, 3, 2);
+    world.queueDeletion(a);
+    world.queueDeletion(b);
+    world.queueDeletion(c);
+    world.update();
+    EXPECT_EQ(journal, (std::vector<int>{-3, -2, -1}));
+    EXPECT_EQ(world.listObjects().size(), 0);
+}
+
+TEST_F(WorldManagerTest, AnObjectQueuedTwiceIsDestroyedOnce) {
+    auto* a = new DrawnObject(journal, 1, 2);
+    auto* b = new DrawnObject(journal, 2, 2);
+    world.queueDeletion(a);
+    world.queueDeletion(b);
+    world.queueDeletion(a);
+    world.update();
+    EXPECT_EQ(journal, (std::vector<int>{-2, -1}));
+    EXPECT_EQ(world.listObjects().size(), 0);
+    world.update(); // nothing left pending
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(WorldManagerTest, ObjectsQueuedByADestructorAreDestroyedInTheSamePass) {
+    auto* heir = new DrawnObject(journal, 2, 2);
+    struct Chained : DrawnObject {
+        Chained(std::vector<int>& journal, qm::Object* next) : DrawnObject(journal, 1, 2), next(next) {}
+        ~Chained() override { qm::WorldManager::instance().queueDeletion(next); }
+        qm::Object* next;
+    };
+    world.queueDeletion(new Chained(journal, heir));
+    world.update();
+    EXPECT_EQ(journal, (std::vector<int>{-1, -2}));
+    EXPECT_EQ(world.listObjects().size(), 0);
+}
+
+TEST_F(WorldManagerTest, DrawWalksTheLayersInOrderAndSkipsInvisibleObjects) {
+    new DrawnObject(journal, 1, 3);
+    new DrawnObject(journal, 2, 2);
+    new DrawnObject(journal, 3, 0);
+    new DrawnObject(journal, 4, 2);
+    new DrawnObject(journal, 5, 4);
+    new DrawnObject(journal, 6, 5);  // above the highest layer
+    new DrawnObject(journal, 7, -1); // below the lowest
+    auto* outside = new DrawnObject(journal, 8, 2);
+    outside->setPosition({90.0f, 5.0f});
+    auto* onTheEdge = new DrawnObject(journal, 9, 2);
+    onTheEdge->setPosition({80.5f, 5.0f});
+    world.draw();
+    EXPECT_EQ(journal, (std::vector<int>{3, 2, 4, 9, 1, 5}));
+}
+
+TEST_F(WorldManagerTest, BroadcastReachesTheObjectsPresentWhenItBegan) {
+    auto* first = new ProbeObject;
+    ProbeObject* latecomer = nullptr;
+    first->onEvent = [&](const qm::Event&) {
+        if (!latecomer) {
+            latecomer = new ProbeObject;
+        }
+    };
+    auto* second = new ProbeObject;
+    qm::EventStep step;
+    EXPECT_EQ(world.broadcastEvent(step), 2);
+    EXPECT_EQ(first->received.size(), 1u);
+    EXPECT_EQ(second->received.size(), 1u);
+    ASSERT_NE(latecomer, nullptr);
+    EXPECT_TRUE(latecomer->received.empty());
+    EXPECT_EQ(world.broadcastEvent(step), 3);
+}
+
+TEST_F(WorldManagerTest, FindByTypeMatchesExactlyInRegistrationOrder) {
+    auto* first = new ProbeObject;
+    auto* other = new ProbeObject;
+    auto* second = new ProbeObject;
+    first->setType("mouse");
+    other->setType("Mouse");
+    second->setType("mouse");
+    EXPECT_EQ(world.findByType("mouse"), (std::vector<qm::Object*>{first, second}));
+    EXPECT_TRUE(world.findByType("trap").empty());
+}
+
+TEST_F(WorldManagerTest, CollisionsAtListsCollidingObjectsOnly) {
+    auto* trap = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* blocking = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* passable = new ProbeObject(Solidity::Passable, UnitBox);
+    auto* ghost = new ProbeObject(Solidity::Intangible, UnitBox);
+    auto* far = new ProbeObject(Solidity::Blocking, UnitBox);
+    for (qm::Object* object : {static_cast<qm::Object*>(blocking), static_cast<qm::Object*>(passable),
+                               static_cast<qm::Object*>(ghost)}) {
+        object->setPosition({20.0f, 10.0f});
+    }
+    far->setPosition({40.0f, 10.0f});
+    const qm::ObjectGroup touched = world.collisionsAt(trap, {20.5f, 10.0f});
+    ASSERT_EQ(touched.size(), 2);
+    EXPECT_EQ(touched[0], blocking);
+    EXPECT_EQ(touched[1], passable);
+}
+
+TEST_F(WorldManagerTest, AFullWorldLeavesNewObjectsOutside) {
+    std::vector<qm::Object*> members;
+    for (int i = 0; i < qm::ObjectGroup::Capacity; ++i) {
+        members.push_back(new ProbeObject);
+    }
+    auto* extra = new ProbeObject;
+    extra->setPosition({5.0f, 5.0f});
+    qm::EventStep step;
+    EXPECT_EQ(world.broadcastEvent(step), qm::ObjectGroup::Capacity);
+    EXPECT_TRUE(extra->received.empty());
+    delete extra; // not in the world, so the fixture would not find it
+}
+
+TEST_F(WorldManagerTest, ShutdownForgetsObjectsWithoutDestroyingThem) {
+    auto* kept = new DrawnObject(journal, 1, 2);
+    world.queueDeletion(kept);
+    world.shutdown();
+    world.update();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(world.listObjects().size(), 0);
+    delete kept;
+}
+
+} // namespace
