@@ -1,9 +1,12 @@
 #include "GameManager.hpp"
 
+#include "DisplayManager.hpp"
 #include "Event.hpp"
 #include "FrameClock.hpp"
+#include "InputManager.hpp"
 #include "LogManager.hpp"
 #include "Platform.hpp"
+#include "ResourceManager.hpp"
 #include "WorldManager.hpp"
 
 namespace qm {
@@ -23,12 +26,18 @@ int GameManager::start() {
     WorldManager& world = WorldManager::instance();
     world.start();
     log.writeLine("Started WM");
-
+    DisplayManager& display = DisplayManager::instance();
+    display.start();
+    log.writeLine("Started DM");
+    InputManager::instance().start();
+    log.writeLine("Started IM");
+    ResourceManager::instance().start();
     for (Manager* manager : gameManagers) {
         manager->start();
     }
 
-    const BoundingBox screen{{0.0f, 0.0f}, 80.0f, 24.0f};
+    const BoundingBox screen{{0.0f, 0.0f}, static_cast<float>(display.cellsWide()),
+                             static_cast<float>(display.cellsHigh())};
     world.setBounds(screen);
     world.setViewport(screen);
     return result;
@@ -36,8 +45,11 @@ int GameManager::start() {
 
 void GameManager::shutdown() {
     releaseTimerResolution();
+    InputManager::instance().shutdown();
+    DisplayManager::instance().shutdown();
     WorldManager::instance().shutdown();
     LogManager::instance().shutdown();
+    ResourceManager::instance().shutdown();
     for (Manager* manager : gameManagers) {
         manager->shutdown();
     }
@@ -60,9 +72,11 @@ void GameManager::run() {
 void GameManager::runFrameWork() {
     EventStep step;
     broadcastEvent(step);
+    InputManager::instance().pollInput();
     WorldManager& world = WorldManager::instance();
     world.update();
     world.draw();
+    DisplayManager::instance().presentFrame();
 }
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "Object.hpp"
 
+#include "ResourceManager.hpp"
+#include "Sprite.hpp"
 #include "WorldManager.hpp"
 
 #include <cmath>
@@ -12,7 +14,7 @@ Object::Object() : id(nextObjectId++) { WorldManager::instance().insertObject(th
 
 Object::~Object() { WorldManager::instance().removeObject(this); }
 
-int Object::draw() { return 0; }
+int Object::draw() { return animation.drawFrame(position); }
 
 int Object::handleEvent(const Event&) { return 0; }
 
@@ -28,6 +30,19 @@ Vec2 Object::getVelocity() const { return {direction.x * speed, direction.y * sp
 Vec2 Object::predictPosition() const {
     const Vec2 velocity = getVelocity();
     return {position.x + velocity.x, position.y + velocity.y};
+}
+
+int Object::assignSprite(const std::string& label) {
+    Sprite* sprite = ResourceManager::instance().findSprite(label);
+    if (!sprite) {
+        return -1;
+    }
+    animation.sprite = sprite;
+    animation.frameIndex = 0;
+    const auto width = static_cast<float>(sprite->getWidth());
+    const auto height = static_cast<float>(sprite->getHeight());
+    box = {{-width * 0.5f, -height * 0.5f}, width, height};
+    return 0;
 }
 
 BoundingBox worldBox(const Object& object, Vec2 at) {

@@ -1,6 +1,7 @@
 // The base of everything that lives in the game world; it joins the world when built and leaves when destroyed.
 #pragma once
 
+#include "AnimationState.hpp"
 #include "Common.hpp"
 
 #include <cstdint>
@@ -51,6 +52,11 @@ public:
     void setBox(BoundingBox newBox) { box = newBox; }
     BoundingBox getBox() const { return box; }
 
+    // Shows the sprite of that label, with a box of its size centred on the position; -1 if none has it.
+    int assignSprite(const std::string& label);
+    // A copy: drawing it shows the same frame without advancing the object's own animation.
+    AnimationState animationState() const { return animation; }
+
 private:
     static std::int32_t nextObjectId;
 
@@ -61,6 +67,7 @@ private:
     Vec2 direction;
     float speed = 0.0f;
     Solidity solidity = Solidity::Blocking;
+    AnimationState animation;
     BoundingBox box;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Event.hpp"
 #include "Object.hpp"
+#include "ViewObject.hpp"
 
 namespace qm {
 
@@ -136,6 +137,9 @@ void WorldManager::draw() {
     }
 }
 
-bool WorldManager::isVisible(Object* object) const { return boxesIntersect(worldBox(*object), viewport); }
+// View objects are drawn wherever they stand.
+bool WorldManager::isVisible(Object* object) const {
+    return dynamic_cast<const ViewObject*>(object) != nullptr || boxesIntersect(worldBox(*object), viewport);
+}
 
 } // namespace qm

@@ -1,0 +1,39 @@
+#include "FrameRecord.hpp"
+
+#include <cmath>
+
+namespace qm {
+
+void FrameRecord::clear() { cells.fill(Cell{}); }
+
+void FrameRecord::record(Vec2 cellPosition, char character, Color color) {
+    const float column = std::floor(cellPosition.x + 0.5f);
+    const float row = std::floor(cellPosition.y + 0.5f);
+    if (column < 0.0f || column >= Columns || row < 0.0f || row >= Rows) {
+        return;
+    }
+    cells[static_cast<std::size_t>(row) * Columns + static_cast<std::size_t>(column)] = {character, color, true};
+}
+
+const FrameRecord::Cell& FrameRecord::at(int column, int row) const {
+    return cells[static_cast<std::size_t>(row) * Columns + static_cast<std::size_t>(column)];
+}
+
+std::string FrameRecord::row(int row) const {
+    std::string line(Columns, ' ');
+    for (int column = 0; column < Columns; ++column) {
+        line[static_cast<std::size_t>(column)] = at(column, row).character;
+    }
+    return line;
+}
+
+std::string FrameRecord::text() const {
+    std::string result;
+    for (int r = 0; r < Rows; ++r) {
+        result += row(r);
+        result += '\n';
+    }
+    return result;
+}
+
+} // namespace qm
