@@ -1,15 +1,21 @@
-// Program entry: start the engine, hand the game its first screen, run the frame loop, shut down.
+// Program entry: start the engine, load the pictures, show the title screen, run the frame loop, shut down.
 #include "GameManager.hpp"
 #include "LogManager.hpp"
+#include "ScoreManager.hpp"
+#include "Screens.hpp"
+#include "SpriteManifest.hpp"
 
 int main() {
     qm::GameManager& game = qm::GameManager::instance();
+    game.addManager(qm::ScoreManager::instance());
     if (game.start() != 0) {
         qm::LogManager::instance().writeLine("Error starting game manager!");
         game.shutdown();
         return 1;
     }
     qm::LogManager::instance().setFlush(true);
+    loadGameSprites();
+    new GameStart; // owned by the world from here on
     game.run();
     game.shutdown();
     return 0;

@@ -1,0 +1,74 @@
+#include "Button.hpp"
+
+#include "DisplayManager.hpp"
+#include "Event.hpp"
+#include "InputManager.hpp"
+#include "LogManager.hpp"
+#include "ScoreManager.hpp"
+#include "Trap.hpp"
+#include "Waves.hpp"
+
+namespace {
+
+template <typename Kind>
+Trap* make() {
+    return new Kind;
+}
+
+const TrapOffer MouseTrapOffer{100, "Mouse Trap Button was clicked", "mouse-trap", 100, 100, 10, make<MouseTrap>};
+const TrapOffer GlueTrapOffer{20, "Glue Trap Button was clicked", "glue-trap", 200, 100, 1, make<GlueTrap>};
+const TrapOffer MouseRepellentOffer{50, "Mouse Repellent Button was clicked", "mouse-repellent", 200, 100, 1,
+                                    make<MouseRepellent>};
+
+} // namespace
+
+int Button::handleEvent(const qm::Event& event) {
+    if (event.getType() != qm::MouseEventType) {
+        return 0;
+    }
+    const auto& mouse = static_cast<const qm::EventMouse&>(event);
+    if (mouse.action == qm::MouseAction::Clicked && contains(mouse.position)) {
+        onClick();
+    }
+    return 1;
+}
+
+bool Button::contains(qm::Vec2 pixels) const {
+    const qm::BoundingBox box = qm::worldBox(*this);
+    const qm::Vec2 cell = qm::DisplayManager::instance().pixelsToCells(pixels);
+    return box.corner.x <= cell.x && cell.x <= box.corner.x + box.width && box.corner.y <= cell.y &&
+           cell.y <= box.corner.y + box.height;
+}
+
+void TrapButton::onClick() {
+    qm::LogManager& log = qm::LogManager::instance();
+    log.writeLine("%s", offer.clickedMessage);
+    qm::ScoreManager& score = qm::ScoreManager::instance();
+    if (score.getPoints() < cost) {
+        log.writeLine("not enough points");
+        return;
+    }
+    log.writeLine("Subtracted points");
+    score.setPoints(score.getPoints() - cost);
+
+    Trap* trap = offer.makeTrap();
+    trap->setType("Trap");
+    trap->assignSprite(offer.spriteLabel);
+    trap->setPosition(qm::DisplayManager::instance().pixelsToCells(qm::InputManager::instance().mousePosition()));
+    trap->setGrabbed(true);
+    trap->setLayer(2);
+    trap->setCooldownLength(offer.cooldown);
+    trap->setCooldownSteps(offer.cooldown);
+    trap->setRadius(offer.radius);
+    trap->setEffectDuration(offer.effectDuration);
+    trap->setEffectSteps(0);
+    log.writeLine("Created mouse trap.");
+}
+
+MouseTrapButton::MouseTrapButton() : TrapButton(MouseTrapOffer) {}
+
+GlueTrapButton::GlueTrapButton() : TrapButton(GlueTrapOffer) {}
+
+MouseRepellentButton::MouseRepellentButton() : TrapButton(MouseRepellentOffer) {}
+
+void SendWaveButton::onClick() { sendNextWave(); }

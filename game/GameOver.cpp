@@ -1,0 +1,26 @@
+#include "GameOver.hpp"
+
+#include "Event.hpp"
+#include "GameManager.hpp"
+#include "WorldManager.hpp"
+
+GameOver::GameOver() {
+    setType("GameOver");
+    assignSprite("game-over");
+    const qm::BoundingBox view = qm::WorldManager::instance().getViewport();
+    setPosition({view.width * 3.0f / 6.0f, view.height * 3.0f / 6.0f});
+    storeAnchor(qm::ScreenAnchor::Center);
+}
+
+int GameOver::draw() { return Object::draw(); }
+
+int GameOver::handleEvent(const qm::Event& event) {
+    if (event.getType() != qm::KeyboardEventType) {
+        return 0;
+    }
+    if (static_cast<const EventKeyboard&>(event).key == qm::KeyCode::C) {
+        qm::WorldManager::instance().queueDeletion(this);
+        qm::GameManager::instance().setGameOver(true);
+    }
+    return 0;
+}

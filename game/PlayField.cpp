@@ -1,0 +1,74 @@
+#include "PlayField.hpp"
+
+#include "Button.hpp"
+#include "DisplayManager.hpp"
+#include "Event.hpp"
+#include "ScoreManager.hpp"
+#include "Screens.hpp"
+#include "ViewObject.hpp"
+#include "WorldManager.hpp"
+
+namespace {
+
+constexpr float ButtonRow = 20.0f;
+
+void placeButton(Button* button, const char* sprite, std::int32_t layer, qm::Vec2 position) {
+    button->assignSprite(sprite);
+    button->setLayer(layer);
+    button->setPosition(position);
+    button->setSolidity(qm::Solidity::Intangible);
+}
+
+void addHeadsUpValue(const char* caption, std::int32_t value, qm::ScreenAnchor anchor) {
+    auto* view = new qm::ViewObject;
+    view->setCaption(caption);
+    view->setValue(value);
+    view->setAnchor(anchor);
+    view->setColor(qm::Color::Yellow);
+    view->setBordered(true);
+}
+
+} // namespace
+
+void buildPlayField(GameStart* start) {
+    const qm::BoundingBox bounds = qm::WorldManager::instance().getBounds();
+    const qm::DisplayManager& display = qm::DisplayManager::instance();
+
+    auto* reticle = new Reticle;
+    reticle->setType("Reticle");
+    reticle->setSolidity(qm::Solidity::Intangible);
+    reticle->setPosition({static_cast<float>(static_cast<int>(bounds.width) / 2),
+                          static_cast<float>(static_cast<int>(bounds.height) / 2)});
+
+    placeButton(new MouseTrapButton, "mouse-trap-button", 3, {10.0f, ButtonRow});
+    placeButton(new GlueTrapButton, "glue-trap-button", 2, {28.0f, ButtonRow});
+    placeButton(new MouseRepellentButton, "mouse-repellent-button", 2, {47.0f, ButtonRow});
+    placeButton(new SendWaveButton, "send-wave-button", 3, {static_cast<float>(display.cellsWide() - 10), ButtonRow});
+
+    addHeadsUpValue(qm::PointsCaption, 0, qm::ScreenAnchor::BottomRight);
+    addHeadsUpValue(qm::WaveCaption, 0, qm::ScreenAnchor::BottomLeft);
+    addHeadsUpValue(qm::HitPointsCaption, 100, qm::ScreenAnchor::BottomCenter);
+    qm::ScoreManager::instance().setPoints(100);
+
+    auto* path = new Path;
+    path->assignSprite("path");
+    path->setSolidity(qm::Solidity::Intangible);
+    path->setLayer(0);
+    path->setPosition({static_cast<float>(display.cellsWide() / 2), static_cast<float>(display.cellsHigh() / 2 - 3)});
+
+    qm::WorldManager::instance().queueDeletion(start);
+}
+
+int Reticle::draw() { return qm::DisplayManager::instance().drawGlyph(getPosition(), '+', qm::Color::Red); }
+
+int Reticle::handleEvent(const qm::Event& event) {
+    if (event.getType() != qm::MouseEventType) {
+        return 0;
+    }
+    const auto& mouse = static_cast<const qm::EventMouse&>(event);
+    if (mouse.action != qm::MouseAction::Moved) {
+        return 0;
+    }
+    setPosition(qm::DisplayManager::instance().pixelsToCells(mouse.position));
+    return 1;
+}

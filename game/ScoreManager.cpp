@@ -1,0 +1,31 @@
+#include "ScoreManager.hpp"
+
+#include "Event.hpp"
+
+namespace qm {
+
+const char* const PointsCaption = "Points";
+const char* const WaveCaption = "Wave";
+const char* const HitPointsCaption = "HP";
+
+ScoreManager& ScoreManager::instance() {
+    static ScoreManager manager;
+    return manager;
+}
+
+int ScoreManager::start() {
+    points = 0;
+    wave = 1;
+    return Manager::start();
+}
+
+void ScoreManager::setPoints(std::int32_t newPoints) {
+    // Unsigned arithmetic: the difference wraps instead of overflowing, as the display's sum does.
+    const auto difference =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(newPoints) - static_cast<std::uint32_t>(points));
+    points = newPoints;
+    EventView view(PointsCaption, difference);
+    broadcastEvent(view);
+}
+
+} // namespace qm

@@ -1,0 +1,55 @@
+#include "Screens.hpp"
+
+#include "DisplayManager.hpp"
+#include "Event.hpp"
+#include "GameManager.hpp"
+#include "PlayField.hpp"
+#include "WorldManager.hpp"
+
+namespace {
+
+void showCentred(qm::Object& screen, const char* type, const char* sprite) {
+    screen.setType(type);
+    screen.assignSprite(sprite);
+    const qm::DisplayManager& display = qm::DisplayManager::instance();
+    screen.setPosition({static_cast<float>(display.cellsWide() / 2), static_cast<float>(display.cellsHigh() / 2)});
+}
+
+const EventKeyboard* asKeyPress(const qm::Event& event) {
+    return event.getType() == qm::KeyboardEventType ? static_cast<const EventKeyboard*>(&event) : nullptr;
+}
+
+} // namespace
+
+GameStart::GameStart() { showCentred(*this, "GameStart", "game-name"); }
+
+int GameStart::handleEvent(const qm::Event& event) {
+    const EventKeyboard* press = asKeyPress(event);
+    if (!press) {
+        return 0;
+    }
+    switch (press->key) {
+    case qm::KeyCode::I:
+        new Instructions;
+        qm::WorldManager::instance().queueDeletion(this);
+        break;
+    case qm::KeyCode::P: buildPlayField(this); break;
+    case qm::KeyCode::Q: qm::GameManager::instance().setGameOver(true); break;
+    default: break;
+    }
+    return 1;
+}
+
+Instructions::Instructions() { showCentred(*this, "Instructions", "instructions"); }
+
+int Instructions::handleEvent(const qm::Event& event) {
+    const EventKeyboard* press = asKeyPress(event);
+    if (!press) {
+        return 0;
+    }
+    if (press->key == qm::KeyCode::B) {
+        new GameStart;
+        qm::WorldManager::instance().queueDeletion(this);
+    }
+    return 1;
+}

@@ -1,0 +1,5 @@
+// The fifteen pictures the game shows, loaded once before the first frame.
+#pragma once
+
+// Loads every sprite of the manifest, in its order; a missing or broken file does not stop the others.
+void loadGameSprites();

@@ -1,0 +1,137 @@
+#include "Trap.hpp"
+
+#include "DisplayManager.hpp"
+#include "Event.hpp"
+#include "InputManager.hpp"
+#include "LogManager.hpp"
+#include "Mice.hpp"
+#include "WorldManager.hpp"
+
+#include <cmath>
+
+namespace {
+
+// The cross is drawn with the standard cell size, whatever the display says.
+constexpr double CrossCellWidth = 12.8;
+constexpr double CrossCellHeightFactor = 0.03125; // 1 / 32
+
+std::vector<Mice*> allMice() {
+    std::vector<Mice*> mice;
+    for (qm::Object* object : qm::WorldManager::instance().findByType("mouse")) {
+        mice.push_back(static_cast<Mice*>(object));
+    }
+    return mice;
+}
+
+} // namespace
+
+int Trap::handleEvent(const qm::Event& event) {
+    const std::string type = event.getType();
+    if (type == qm::StepEventType) {
+        updateTrap();
+    } else if (type == qm::MouseEventType) {
+        if (static_cast<const qm::EventMouse&>(event).action == qm::MouseAction::Clicked && grabbed) {
+            tryToPlace();
+        }
+    }
+    return 0;
+}
+
+void Trap::tryToPlace() {
+    if (qm::WorldManager::instance().collisionsAt(this, getPosition()).size() == 0) {
+        grabbed = false;
+    }
+}
+
+void Trap::step(bool searchForMouse) {
+    if (grabbed) {
+        followPointer();
+        return;
+    }
+    if (cooldownSteps != 0) {
+        active = false;
+        --cooldownSteps;
+        return;
+    }
+    if (effectSteps == 0) {
+        if (searchForMouse && !anyMouseWithinReach()) {
+            return;
+        }
+        effectSteps = effectDuration;
+        active = true;
+    }
+    affectMice();
+    if (--effectSteps <= 0) {
+        cooldownSteps = cooldownLength;
+    }
+}
+
+void Trap::followPointer() {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    const qm::Vec2 cell = display.pixelsToCells(qm::InputManager::instance().mousePosition());
+    qm::LogManager::instance().writeLine("Grabbed, moving to: (%f, %f)", cell.x, cell.y);
+    setPosition(cell);
+}
+
+bool Trap::isWithinReach(const Mice& mouse) const {
+    const qm::DisplayManager& display = qm::DisplayManager::instance();
+    const float dx = (getPosition().x - mouse.getPosition().x) * display.cellWidth();
+    const float dy = (getPosition().y - mouse.getPosition().y) * display.cellHeight();
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    return static_cast<float>(radius) >= distance;
+}
+
+bool Trap::anyMouseWithinReach() const {
+    for (Mice* mouse : allMice()) {
+        if (isWithinReach(*mouse)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Trap::forEachMouseWithinReach(const std::function<void(Mice&)>& effect) const {
+    for (Mice* mouse : allMice()) {
+        if (isWithinReach(*mouse)) {
+            effect(*mouse);
+        }
+    }
+}
+
+int Trap::draw() {
+    qm::AnimationState picture = animationState();
+    picture.drawFrame(getPosition());
+    if (grabbed || active) {
+        drawRangeCross();
+    }
+    return 0;
+}
+
+void Trap::drawRangeCross() const {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    const qm::Vec2 at = getPosition();
+    for (int i = 1; radius / CrossCellWidth > i; ++i) {
+        display.drawGlyph({at.x + static_cast<float>(i), at.y}, '-', qm::Color::Red);
+        display.drawGlyph({at.x - static_cast<float>(i), at.y}, '-', qm::Color::Red);
+    }
+    for (int j = 1; radius * CrossCellHeightFactor > j; ++j) {
+        display.drawGlyph({at.x, at.y + static_cast<float>(j)}, '|', qm::Color::Red);
+        display.drawGlyph({at.x, at.y - static_cast<float>(j)}, '|', qm::Color::Red);
+    }
+}
+
+void MouseTrap::affectMice() {
+    forEachMouseWithinReach([](Mice& mouse) { mouse.setHealth(0); });
+}
+
+void GlueTrap::affectMice() {
+    forEachMouseWithinReach([](Mice& mouse) {
+        mouse.setSpeedMultiplier(0.5f);
+        mouse.setSlowPending(true);
+        mouse.setGlueSteps(GlueSteps);
+    });
+}
+
+void MouseRepellent::affectMice() {
+    forEachMouseWithinReach([](Mice& mouse) { mouse.reverseDirection(); });
+}

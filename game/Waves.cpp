@@ -1,0 +1,112 @@
+#include "Waves.hpp"
+
+#include "Event.hpp"
+#include "LogManager.hpp"
+#include "Mice.hpp"
+#include "ScoreManager.hpp"
+#include "WorldManager.hpp"
+
+namespace {
+
+qm::LogManager& gameLog() { return qm::LogManager::instance(); }
+
+} // namespace
+
+MiceAttack::MiceAttack() { setType("aa"); }
+
+void MiceAttack::startAttack() {
+    gameLog().writeLine("Spawnining initial attack");
+    spawnedCount = 1;
+    auto* mouse = new Mice;
+    mouse->setHealth(mouse->getHealth() + healthBonus);
+    mouse->setSpeedMultiplier(static_cast<float>(speedBonus) + mouse->getSpeedMultiplier());
+    gameLog().writeLine("Spawned new mouse");
+    waitSteps = spawnInterval * StepsPerSecond;
+    gameLog().writeLine("Set waiting counter");
+}
+
+int MiceAttack::handleEvent(const qm::Event& event) {
+    if (event.getType() != qm::StepEventType || spawnedCount == -1) {
+        return 0;
+    }
+    if (waitSteps > 0) {
+        gameLog().writeLine("Waiting on counter");
+        --waitSteps;
+    } else if (mouseCount == 1) {
+        qm::WorldManager::instance().queueDeletion(this); // its only mouse went out at the start
+    } else {
+        sendNextMouse();
+    }
+    return 0;
+}
+
+void MiceAttack::sendNextMouse() {
+    gameLog().writeLine("Spawning next mouse");
+    new Mice;
+    waitSteps = spawnInterval * StepsPerSecond;
+    if (++spawnedCount == mouseCount) {
+        spawnedCount = -1;
+        qm::WorldManager::instance().queueDeletion(this);
+    }
+}
+
+MiceWave::MiceWave(const std::array<MiceAttack*, 3>& waveAttacks) : attacks(waveAttacks) { setType("aw"); }
+
+int MiceWave::handleEvent(const qm::Event& event) {
+    if (event.getType() != qm::StepEventType || nextAttack == -1) {
+        return 0;
+    }
+    if (waitSteps > 0) {
+        --waitSteps;
+        return 0;
+    }
+    gameLog().writeLine("Spawning attack number, %d", nextAttack);
+    attacks[static_cast<std::size_t>(nextAttack)]->startAttack();
+    waitSteps = attackInterval * StepsPerSecond;
+    if (++nextAttack == static_cast<std::int32_t>(attacks.size())) {
+        nextAttack = -1;
+        qm::WorldManager::instance().queueDeletion(this);
+    }
+    return 0;
+}
+
+MiceWave* generateWave(std::int32_t w) {
+    std::array<MiceAttack*, 3> attacks{};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        auto* attack = new MiceAttack;
+        attack->mouseCount = w + i;
+        attack->spawnInterval = 2 - w / 20;
+        attack->waitSteps = -1;
+        attack->spawnedCount = -1;
+        attack->healthBonus = w / 5;
+        // Rounded to single precision before truncation: w / 60 for every wave a player can reach.
+        attack->speedBonus = static_cast<std::int32_t>(static_cast<float>((w / 3) * 0.05));
+        attacks[static_cast<std::size_t>(i)] = attack;
+    }
+    auto* wave = new MiceWave(attacks);
+    wave->attackInterval = 4 - w / 10;
+    wave->waitSteps = -1;
+    wave->nextAttack = -1;
+    gameLog().writeLine("Generated wave");
+    return wave;
+}
+
+void sendNextWave() {
+    qm::ScoreManager& score = qm::ScoreManager::instance();
+    const std::int32_t w = score.getWave();
+    MiceWave* wave = generateWave(w);
+    wave->nextAttack = 1;
+    wave->attacks[0]->startAttack();
+    wave->waitSteps = wave->attackInterval * StepsPerSecond;
+    gameLog().writeLine("setup first attack");
+    gameLog().writeLine("Done sending wave");
+
+    score.setWave(w + 1);
+    const std::int32_t difference = score.getWave() - w;
+    gameLog().writeLine("calculated difference");
+    qm::EventView view(qm::WaveCaption, difference);
+    gameLog().writeLine("Created the event view");
+    qm::WorldManager::instance().broadcastEvent(view);
+    gameLog().writeLine("Updated wave");
+    gameLog().writeLine("Updated wave count");
+}

@@ -1,0 +1,49 @@
+// Waves of mice: three attacks started one after the other, each sending its mice over time.
+#pragma once
+
+#include "Object.hpp"
+
+#include <array>
+#include <cstdint>
+
+// Sends mouseCount mice, spawnInterval seconds apart; the first one gets the bonuses.
+class MiceAttack : public qm::Object {
+public:
+    MiceAttack();
+    int handleEvent(const qm::Event& event) override;
+
+    // Sends the first mouse and starts counting towards the next.
+    void startAttack();
+
+    std::int32_t mouseCount = 0;
+    std::int32_t spawnInterval = 0; // seconds
+    std::int32_t waitSteps = -1;
+    std::int32_t spawnedCount = -1; // -1 while idle and once done
+    std::int32_t speedBonus = 0;
+    std::int32_t healthBonus = 0;
+
+private:
+    void sendNextMouse();
+};
+
+// Starts its three attacks attackInterval seconds apart. The attacks belong to the world, never to the wave.
+class MiceWave : public qm::Object {
+public:
+    MiceWave(const std::array<MiceAttack*, 3>& waveAttacks);
+    int handleEvent(const qm::Event& event) override;
+
+    std::array<MiceAttack*, 3> attacks;
+    std::int32_t attackInterval = 0; // seconds
+    std::int32_t waitSteps = -1;
+    std::int32_t nextAttack = -1; // -1 while idle and once done
+};
+
+// Builds wave number w: its three attacks and the wave, all registered with the world, idle.
+MiceWave* generateWave(std::int32_t w);
+
+// The send-wave button's action: generates wave number `wave` of the score keeper, starts its first attack,
+// and counts the wave on the heads-up display.
+void sendNextWave();
+
+// Steps per second of game time.
+constexpr std::int32_t StepsPerSecond = 30;

@@ -1,0 +1,64 @@
+#include "GameFixture.hpp"
+
+#include "LogManager.hpp"
+#include "ResourceManager.hpp"
+#include "ScoreManager.hpp"
+#include "SpriteManifest.hpp"
+
+#include <filesystem>
+#include <sstream>
+
+GameFixture::GameFixture() {
+    qm::LogManager::instance().start();
+    qm::ResourceManager::instance().start();
+    {
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(QM_RUNTIME_DIR);
+        loadGameSprites();
+        std::filesystem::current_path(previous);
+    }
+    qm::ScoreManager& score = qm::ScoreManager::instance();
+    score.start();
+    score.setHitPoints(100);
+}
+
+void GameFixture::TearDown() {
+    WorldFixture::TearDown();
+    qm::ResourceManager::instance().shutdown();
+    qm::LogManager::instance().shutdown();
+}
+
+std::vector<std::string> GameFixture::logMessages() const {
+    std::istringstream text(scratch.readFile("quillmote.log"));
+    std::vector<std::string> messages;
+    std::string line;
+    while (std::getline(text, line)) {
+        const auto start = line.find("]: ");
+        messages.push_back(start == std::string::npos ? line : line.substr(start + 3));
+    }
+    return messages;
+}
+
+int GameFixture::countLog(const std::string& message) const {
+    int count = 0;
+    for (const std::string& line : logMessages()) {
+        count += line == message ? 1 : 0;
+    }
+    return count;
+}
+
+void GameFixture::runSteps(int steps) {
+    for (int i = 0; i < steps; ++i) {
+        qm::EventStep step;
+        world.broadcastEvent(step);
+        world.update();
+    }
+}
+
+qm::EventMouse mouseEvent(qm::MouseAction action, qm::Vec2 pixels, qm::MouseButton button) {
+    qm::EventMouse event;
+    event.action = action;
+    event.position = pixels;
+    event.button = button;
+    return event;
+}
