@@ -6,6 +6,10 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+namespace sf {
+class Event;
+}
+
 namespace qm {
 
 class InputManager : public Manager {
@@ -19,6 +23,8 @@ public:
 
     // Drains the window's pending events and broadcasts the engine events made from them, in arrival order.
     void pollInput();
+    // Makes the engine event for one window event and hands it to every object; kinds without one are dropped.
+    void handleWindowEvent(const sf::Event& windowEvent);
     // Where the pointer last moved, in window pixels.
     Vec2 mousePosition() const { return lastMousePosition; }
 
