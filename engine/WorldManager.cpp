@@ -4,6 +4,8 @@
 #include "Object.hpp"
 #include "ViewObject.hpp"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -28,11 +30,19 @@ void WorldManager::shutdown() {
     pendingDeletions.clear();
 }
 
-void WorldManager::insertObject(Object* object) { objects.insert(object); }
+void WorldManager::insertObject(Object* object) {
+    if (objects.isFull()) {
+        outsiders.push_back(object);
+    } else {
+        objects.insert(object);
+    }
+}
 
 void WorldManager::removeObject(Object* object) {
     pendingDeletions.remove(object);
-    objects.remove(object);
+    if (objects.remove(object) != 0) {
+        outsiders.erase(std::remove(outsiders.begin(), outsiders.end(), object), outsiders.end());
+    }
 }
 
 void WorldManager::queueDeletion(Object* object) {
@@ -100,6 +110,7 @@ int WorldManager::broadcastEvent(Event& event) {
 void WorldManager::update() {
     moveObjects();
     destroyPendingObjects();
+    releaseOutsiders();
 }
 
 void WorldManager::moveObjects() {
@@ -124,6 +135,13 @@ void WorldManager::destroyPendingObjects() {
         }
     }
     pendingDeletions.clear();
+}
+
+// Nothing else refers to an object that never entered the world; keeping it would leak it.
+void WorldManager::releaseOutsiders() {
+    while (!outsiders.empty()) {
+        delete outsiders.back(); // its destructor takes it off the list
+    }
 }
 
 void WorldManager::draw() {

@@ -23,9 +23,11 @@ public:
     int start() override;
     void shutdown() override;
 
-    // Registration, done by every object's constructor and destructor.
+    // Registration, done by every object's constructor and destructor. An object that finds the world full
+    // stays outside it and is released at the end of the next update, without ever having taken part.
     void insertObject(Object* object);
     void removeObject(Object* object);
+    bool contains(const Object* object) const { return objects.contains(object); }
 
     // The object is destroyed at the end of the current or next update; asking twice destroys it once.
     void queueDeletion(Object* object);
@@ -51,10 +53,12 @@ private:
 
     void moveObjects();
     void destroyPendingObjects();
+    void releaseOutsiders();
     bool isVisible(Object* object) const;
 
     ObjectGroup objects;
     ObjectGroup pendingDeletions;
+    std::vector<Object*> outsiders; // constructed while the world was full
     BoundingBox bounds;
     BoundingBox viewport;
 };

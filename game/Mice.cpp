@@ -71,7 +71,11 @@ Mice::Mice() {
     applyWalkVelocity();
 }
 
+// A mouse that never entered a full world was never in play: it earns nothing.
 Mice::~Mice() {
+    if (!qm::WorldManager::instance().contains(this)) {
+        return;
+    }
     qm::LogManager::instance().writeLine("Mouse killed");
     qm::ScoreManager& score = qm::ScoreManager::instance();
     score.setPoints(score.getPoints() + Reward);

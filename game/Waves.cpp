@@ -50,7 +50,19 @@ void MiceAttack::sendNextMouse() {
     }
 }
 
-MiceWave::MiceWave(const std::array<MiceAttack*, 3>& waveAttacks) : attacks(waveAttacks) { setType("aw"); }
+MiceWave::MiceWave(const std::array<std::int32_t, AttackCount>& waveAttackIds) : attackIds(waveAttackIds) {
+    setType("aw");
+}
+
+MiceAttack* MiceWave::attack(std::int32_t index) const {
+    const std::int32_t id = attackIds[static_cast<std::size_t>(index)];
+    for (qm::Object* object : qm::WorldManager::instance().findByType("aa")) {
+        if (object->getId() == id) {
+            return static_cast<MiceAttack*>(object);
+        }
+    }
+    return nullptr;
+}
 
 int MiceWave::handleEvent(const qm::Event& event) {
     if (event.getType() != qm::StepEventType || nextAttack == -1) {
@@ -61,9 +73,11 @@ int MiceWave::handleEvent(const qm::Event& event) {
         return 0;
     }
     gameLog().writeLine("Spawning attack number, %d", nextAttack);
-    attacks[static_cast<std::size_t>(nextAttack)]->startAttack();
+    if (MiceAttack* next = attack(nextAttack)) {
+        next->startAttack();
+    }
     waitSteps = attackInterval * StepsPerSecond;
-    if (++nextAttack == static_cast<std::int32_t>(attacks.size())) {
+    if (++nextAttack == AttackCount) {
         nextAttack = -1;
         qm::WorldManager::instance().queueDeletion(this);
     }
@@ -71,8 +85,8 @@ int MiceWave::handleEvent(const qm::Event& event) {
 }
 
 MiceWave* generateWave(std::int32_t w) {
-    std::array<MiceAttack*, 3> attacks{};
-    for (std::int32_t i = 0; i < 3; ++i) {
+    std::array<std::int32_t, MiceWave::AttackCount> attackIds{};
+    for (std::int32_t i = 0; i < MiceWave::AttackCount; ++i) {
         auto* attack = new MiceAttack;
         attack->mouseCount = w + i;
         attack->spawnInterval = 2 - w / 20;
@@ -81,9 +95,9 @@ MiceWave* generateWave(std::int32_t w) {
         attack->healthBonus = w / 5;
         // Rounded to single precision before truncation: w / 60 for every wave a player can reach.
         attack->speedBonus = static_cast<std::int32_t>(static_cast<float>((w / 3) * 0.05));
-        attacks[static_cast<std::size_t>(i)] = attack;
+        attackIds[static_cast<std::size_t>(i)] = attack->getId();
     }
-    auto* wave = new MiceWave(attacks);
+    auto* wave = new MiceWave(attackIds);
     wave->attackInterval = 4 - w / 10;
     wave->waitSteps = -1;
     wave->nextAttack = -1;
@@ -96,7 +110,9 @@ void sendNextWave() {
     const std::int32_t w = score.getWave();
     MiceWave* wave = generateWave(w);
     wave->nextAttack = 1;
-    wave->attacks[0]->startAttack();
+    if (MiceAttack* first = wave->attack(0)) {
+        first->startAttack();
+    }
     wave->waitSteps = wave->attackInterval * StepsPerSecond;
     gameLog().writeLine("setup first attack");
     gameLog().writeLine("Done sending wave");

@@ -26,13 +26,19 @@ private:
     void sendNextMouse();
 };
 
-// Starts its three attacks attackInterval seconds apart. The attacks belong to the world, never to the wave.
+// Starts its three attacks attackInterval seconds apart. The attacks belong to the world, never to the wave,
+// which knows them by id: an attack that could not enter a full world is gone by the time its turn comes.
 class MiceWave : public qm::Object {
 public:
-    MiceWave(const std::array<MiceAttack*, 3>& waveAttacks);
+    static constexpr std::int32_t AttackCount = 3;
+
+    explicit MiceWave(const std::array<std::int32_t, AttackCount>& waveAttackIds);
     int handleEvent(const qm::Event& event) override;
 
-    std::array<MiceAttack*, 3> attacks;
+    // The attack at that index while it is in the world, else nullptr.
+    MiceAttack* attack(std::int32_t index) const;
+
+    std::array<std::int32_t, AttackCount> attackIds;
     std::int32_t attackInterval = 0; // seconds
     std::int32_t waitSteps = -1;
     std::int32_t nextAttack = -1; // -1 while idle and once done

@@ -49,7 +49,8 @@ TEST_F(WavesTest, GeneratedValuesGrowWithTheWaveNumber) {
         EXPECT_EQ(wave->attackInterval, entry.attackInterval) << entry.wave;
         EXPECT_EQ(wave->nextAttack, -1);
         for (int i = 0; i < 3; ++i) {
-            const MiceAttack* attack = wave->attacks[static_cast<std::size_t>(i)];
+            const MiceAttack* attack = wave->attack(i);
+            ASSERT_NE(attack, nullptr);
             EXPECT_EQ(attack->getType(), "aa");
             EXPECT_EQ(attack->mouseCount, entry.wave + i);
             EXPECT_EQ(attack->spawnInterval, entry.spawnInterval) << entry.wave;

@@ -248,17 +248,19 @@ TEST_F(WorldManagerTest, CollisionsAtListsCollidingObjectsOnly) {
     EXPECT_EQ(touched[1], passable);
 }
 
-TEST_F(WorldManagerTest, AFullWorldLeavesNewObjectsOutside) {
-    std::vector<qm::Object*> members;
+TEST_F(WorldManagerTest, AFullWorldLeavesNewObjectsOutsideAndReleasesThem) {
     for (int i = 0; i < qm::ObjectGroup::Capacity; ++i) {
-        members.push_back(new ProbeObject);
+        new ProbeObject;
     }
-    auto* extra = new ProbeObject;
-    extra->setPosition({5.0f, 5.0f});
+    auto* extra = new DrawnObject(journal, 7, 2);
+    EXPECT_FALSE(world.contains(extra));
     qm::EventStep step;
     EXPECT_EQ(world.broadcastEvent(step), qm::ObjectGroup::Capacity);
-    EXPECT_TRUE(extra->received.empty());
-    delete extra; // not in the world, so the fixture would not find it
+    world.draw();
+    EXPECT_TRUE(journal.empty()); // never drawn
+    world.update();
+    EXPECT_EQ(journal, std::vector<int>{-7}); // released at the end of the update
+    EXPECT_EQ(world.listObjects().size(), qm::ObjectGroup::Capacity);
 }
 
 TEST_F(WorldManagerTest, ShutdownForgetsObjectsWithoutDestroyingThem) {

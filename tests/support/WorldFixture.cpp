@@ -15,6 +15,7 @@ void destroyAllObjects() {
     for (std::int32_t i = 0; i < all.size(); ++i) {
         delete all[i];
     }
+    qm::WorldManager::instance().update(); // releases objects that found the world full
 }
 
 ProbeObject::ProbeObject(qm::Solidity solidity, qm::BoundingBox box) {
