@@ -1,0 +1,302 @@
+// Sprite files as the loader reads them, good and broken, and the sprite table that keeps them by label.
+#include "ResourceManager.hpp"
+#include "ScratchDirectory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using qm::Color;
+using qm::ResourceManager;
+using qm::Sprite;
+
+const std::string Fixtures = QM_FIXTURES_DIR;
+
+std::string fixture(const std::string& name) {
+    return Fixtures + "/" + name;
+}
+
+void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> frameTexts(const Sprite& sprite) {
+    std::vector<std::string> texts;
+    for (std::int32_t i = 0; i < sprite.getFrameCount(); ++i) {
+        texts.push_back(sprite.frameAt(i).text);
+    }
+    return texts;
+}
+
+class ResourceManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { resources.start(); }
+    void TearDown() override { resources.shutdown(); }
+
+    // Loads one file under a fresh label and returns a copy of its sprite (an empty one if it went missing).
+    Sprite load(const std::string& fileName) {
+        const std::string label = "sprite" + std::to_string(resources.getSpriteCount());
+        EXPECT_EQ(resources.loadSpriteFile(fileName, label), 0) << fileName;
+        const Sprite* sprite = resources.findSprite(label);
+        EXPECT_NE(sprite, nullptr) << fileName;
+        return sprite ? *sprite : Sprite(0);
+    }
+
+    ResourceManager& resources = ResourceManager::instance();
+};
+
+TEST_F(ResourceManagerTest, ReadsTheTwoFrameExampleAndFindsItByLabel) {
+    ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "example"), 0);
+    const Sprite* sprite = resources.findSprite("example");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getLabel(), "example");
+    EXPECT_EQ(sprite->getFrameCapacity(), 2);
+    EXPECT_EQ(sprite->getWidth(), 3);
+    EXPECT_EQ(sprite->getHeight(), 2);
+    EXPECT_EQ(sprite->getSlowdown(), 4);
+    EXPECT_EQ(sprite->getColor(), Color::Red);
+    EXPECT_EQ(frameTexts(*sprite), (std::vector<std::string>{"abcdef", "ghijkl"}));
+    EXPECT_EQ(sprite->frameAt(1).width, 3);
+    EXPECT_EQ(sprite->frameAt(1).height, 2);
+}
+
+TEST_F(ResourceManagerTest, CrLfLineEndsReadLikeLineFeeds) {
+    const Sprite plain = load(fixture("two-frames-red.txt"));
+    const Sprite crlf = load(fixture("two-frames-red-crlf.txt"));
+    EXPECT_EQ(crlf.getColor(), Color::Red);
+    EXPECT_EQ(crlf.getSlowdown(), plain.getSlowdown());
+    EXPECT_EQ(frameTexts(crlf), frameTexts(plain));
+}
+
+TEST_F(ResourceManagerTest, TheColourLineMustMatchAWordExactly) {
+    const struct {
+        std::string line5; // with its line end
+        Color color;
+    } cases[] = {
+        {"black\n", Color::Black},    {"red\n", Color::Red},       {"green\n", Color::Green},
+        {"yellow\n", Color::Yellow},  {"blue\n", Color::Blue},     {"magenta\n", Color::Magenta},
+        {"cyan\n", Color::Cyan},      {"white\n", Color::White},   {"Blue\n", Color::White},
+        {"\n", Color::White},         {"red \n", Color::White},    {" red\n", Color::White},
+        {"red\r\n", Color::Red},      {"red", Color::Red},         {"red\r\r\n", Color::White},
+        {"magentas\n", Color::White}, {"cyanide\n", Color::White}, {"", Color::White},
+    };
+    ScratchDirectory scratch;
+    for (const auto& c : cases) {
+        writeFile("sprite.txt", "0\n0\n0\n1\n" + c.line5);
+        EXPECT_EQ(load("sprite.txt").getColor(), c.color) << '"' << c.line5 << '"';
+    }
+}
+
+TEST_F(ResourceManagerTest, HeaderNumbersReadLikeAtoiButSaturate) {
+    const struct {
+        std::string line4;
+        std::int32_t slowdown;
+    } cases[] = {
+        {"5 frames", 5},
+        {"five", 0},
+        {"", 0},
+        {"  7", 7},
+        {"\t\v\f 12", 12},
+        {"+3", 3},
+        {"-4", -4},
+        {"- 5", 0},
+        {"3-4", 3},
+        {"0000000000000000000000000000000000000000042", 42},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"99999999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999999999999999", INT_MIN},
+        {"12\r", 12},
+    };
+    ScratchDirectory scratch;
+    for (const auto& c : cases) {
+        writeFile("sprite.txt", "0\n0\n0\n" + c.line4 + "\nred\n");
+        EXPECT_EQ(load("sprite.txt").getSlowdown(), c.slowdown) << '"' << c.line4 << '"';
+    }
+}
+
+TEST_F(ResourceManagerTest, AWordAfterANumberIsIgnoredAndAWordAloneReadsZero) {
+    const Sprite sprite = load(fixture("header-words.txt"));
+    EXPECT_EQ(sprite.getFrameCount(), 1);
+    EXPECT_EQ(sprite.getWidth(), 5);
+    EXPECT_EQ(sprite.getHeight(), 1);
+    EXPECT_EQ(sprite.getSlowdown(), 0);
+    EXPECT_EQ(sprite.getColor(), Color::Yellow);
+    EXPECT_EQ(frameTexts(sprite), std::vector<std::string>{"hello"});
+}
+
+// Broken files never fail the load: each gives a sprite, bounded by what the file holds and by the size limits.
+TEST_F(ResourceManagerTest, BadFilesLoadAsSpritesWithoutCrashingOrOverreading) {
+    const struct {
+        std::string file;
+        std::int32_t width;
+        std::int32_t height;
+        std::int32_t slowdown;
+        Color color;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"no-such-file.txt", 0, 0, 0, Color::White, {}},
+        {"", 0, 0, 0, Color::White, {}}, // the fixtures folder itself
+        {"empty.txt", 0, 0, 0, Color::White, {}},
+        {"zero-frames.txt", 3, 1, 1, Color::Cyan, {}},
+        {"truncated-header.txt", 2, 0, 0, Color::White, {"", "", ""}},
+        {"truncated-mid-frame.txt", 3, 2, 1, Color::Magenta, {"abcd", ""}},
+        {"long-and-short-lines.txt", 3, 2, 1, Color::Blue, {"abcdef", "xyz"}},
+        {"negative-frames.txt", 0, 0, 1, Color::Red, {}},
+        {"negative-height.txt", 0, 0, 1, Color::Red, {}},
+        {"huge-width.txt", 0, 0, 1, Color::Red, {}},
+        {"too-many-frames.txt", 0, 0, 1, Color::Red, {}},
+        {"binary-junk.bin", 4, 2, 0, Color::White, {std::string("\0\1\2\3\4\r\x80", 7)}},
+    };
+    for (const auto& c : cases) {
+        const Sprite sprite = load(fixture(c.file));
+        EXPECT_EQ(sprite.getWidth(), c.width) << c.file;
+        EXPECT_EQ(sprite.getHeight(), c.height) << c.file;
+        EXPECT_EQ(sprite.getSlowdown(), c.slowdown) << c.file;
+        EXPECT_EQ(sprite.getColor(), c.color) << c.file;
+        EXPECT_EQ(frameTexts(sprite), c.frames) << c.file;
+    }
+}
+
+TEST_F(ResourceManagerTest, FrameCountAndSidesUpToTheLimitAreAccepted) {
+    ScratchDirectory scratch;
+    writeFile("frames.txt", "1024\n1\n1\n1\nred\n");
+    EXPECT_EQ(load("frames.txt").getFrameCount(), ResourceManager::MaxSpriteFrames);
+
+    writeFile("sides.txt", "1\n1024\n1024\n1\nred\n" + std::string(2000, 'x') + "\n");
+    const Sprite sides = load("sides.txt");
+    EXPECT_EQ(sides.getWidth(), ResourceManager::MaxSpriteSide);
+    EXPECT_EQ(sides.getHeight(), ResourceManager::MaxSpriteSide);
+    EXPECT_EQ(sides.frameAt(0).text, std::string(2000, 'x'));
+}
+
+TEST_F(ResourceManagerTest, AFrameKeepsNoMoreCharactersThanItHasCells) {
+    ScratchDirectory scratch;
+    writeFile("sprite.txt", "1\n3\n2\n1\nred\nabcdefgh\nxyz\n");
+    EXPECT_EQ(load("sprite.txt").frameAt(0).text, "abcdef");
+}
+
+TEST_F(ResourceManagerTest, AHugeNumberSaturatesAndTheLinesAfterItStillCount) {
+    ScratchDirectory scratch;
+    writeFile("sprite.txt", "1\n2" + std::string(5'000'000, '7') + "\n1\n1\ngreen\nab\n");
+    const Sprite sprite = load("sprite.txt");
+    EXPECT_EQ(sprite.getWidth(), 0); // saturated, then refused
+    EXPECT_EQ(sprite.getColor(), Color::Green);
+}
+
+TEST_F(ResourceManagerTest, FindSpriteReturnsTheFirstOfALabelAndNothingForUnknownLabels) {
+    EXPECT_EQ(resources.findSprite("example"), nullptr);
+    EXPECT_EQ(resources.findSprite(""), nullptr);
+
+    ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "twin"), 0);
+    ASSERT_EQ(resources.loadSpriteFile(fixture("five-by-three.txt"), "twin"), 0);
+    const Sprite* found = resources.findSprite("twin");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getColor(), Color::Red);
+    EXPECT_EQ(resources.findSprite("Twin"), nullptr);
+    EXPECT_EQ(resources.findSprite("twin "), nullptr);
+    EXPECT_EQ(resources.findSprite("twi"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, AMissingFileStillAddsAFramelessWhiteSprite) {
+    ASSERT_EQ(resources.loadSpriteFile(fixture("no-such-file.txt"), "ghost"), 0);
+    const Sprite* ghost = resources.findSprite("ghost");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->getFrameCount(), 0);
+    EXPECT_EQ(ghost->getColor(), Color::White);
+    EXPECT_EQ(ghost->frameAt(0).width, 0);
+    EXPECT_TRUE(ghost->frameAt(0).text.empty());
+    EXPECT_EQ(resources.getSpriteCount(), 1);
+}
+
+#ifdef __linux__
+// Counts the opens of one file, so a test can tell that the loader never looked at it.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& file)
+        : handle(inotify_init1(IN_NONBLOCK)), watch(inotify_add_watch(handle, file.c_str(), IN_OPEN)) {}
+    ~OpenWatch() { close(handle); }
+    bool valid() const { return handle >= 0 && watch >= 0; }
+    // Opens since the last call.
+    int opens() const {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(handle, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    }
+
+private:
+    int handle;
+    int watch;
+};
+
+// Opening a pipe for reading waits for a writer that never comes; the loader must not wait with it.
+TEST_F(ResourceManagerTest, APipeReadsLikeAMissingFileInsteadOfBlocking) {
+    ScratchDirectory scratch;
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    auto loading = std::async(std::launch::async, [this] { return resources.loadSpriteFile("pipe", "pipe"); });
+    const bool finished = loading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!finished) {
+        close(open("pipe", O_WRONLY | O_NONBLOCK)); // lets the blocked open go on, so the test can end
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(loading.get(), 0);
+    const Sprite* sprite = resources.findSprite("pipe");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getFrameCount(), 0);
+    EXPECT_EQ(sprite->getColor(), Color::White);
+}
+
+TEST_F(ResourceManagerTest, TheTableHoldsFiveHundredAndTheNextIsRefusedUnread) {
+    for (int i = 0; i < ResourceManager::MaxSprites; ++i) {
+        ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "sprite" + std::to_string(i)), 0) << i;
+    }
+    EXPECT_NE(resources.findSprite("sprite499"), nullptr);
+
+    ScratchDirectory scratch;
+    writeFile("sprite.txt", "1\n1\n1\n1\nred\nx\n");
+    OpenWatch watch("sprite.txt");
+    ASSERT_TRUE(watch.valid());
+    EXPECT_EQ(resources.loadSpriteFile("sprite.txt", "one too many"), -1);
+    EXPECT_EQ(watch.opens(), 0);
+    EXPECT_EQ(resources.getSpriteCount(), ResourceManager::MaxSprites);
+    EXPECT_EQ(resources.findSprite("one too many"), nullptr);
+
+    resources.shutdown();
+    resources.start();
+    EXPECT_EQ(resources.loadSpriteFile("sprite.txt", "now there is room"), 0);
+    EXPECT_GT(watch.opens(), 0) << "the watch must see a load that does open the file";
+}
+#endif
+
+TEST_F(ResourceManagerTest, ShutdownReleasesEverySprite) {
+    ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "a"), 0);
+    ASSERT_EQ(resources.loadSpriteFile(fixture("five-by-three.txt"), "b"), 0);
+    resources.shutdown();
+    EXPECT_EQ(resources.getSpriteCount(), 0);
+    EXPECT_EQ(resources.findSprite("a"), nullptr);
+    EXPECT_EQ(resources.findSprite("b"), nullptr);
+}
+
+} // namespace
