@@ -13,21 +13,17 @@ int AnimationState::drawFrame(Vec2 position) {
     }
     const SpriteFrame& frame = sprite->frameAt(frameIndex);
     const std::int32_t width = frame.width;
-    const std::int32_t height = frame.height;
     const std::int32_t centreX = width / 2;
-    const std::int32_t centreY = height / 2;
+    const std::int32_t centreY = frame.height / 2;
     // A short frame text (short art lines, a file that ended early) leaves its last cells undrawn.
-    const auto available = static_cast<std::int64_t>(frame.text.size());
+    const std::int64_t area = width > 0 && frame.height > 0 ? std::int64_t{width} * frame.height : 0;
+    const std::int64_t cells = std::min(area, static_cast<std::int64_t>(frame.text.size()));
     DisplayManager& display = DisplayManager::instance();
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::int64_t index = static_cast<std::int64_t>(y) * width + x;
-            if (index >= available) {
-                break;
-            }
-            const Vec2 cell{position.x + static_cast<float>(x - centreX), position.y + static_cast<float>(y - centreY)};
-            display.drawGlyph(cell, frame.text[static_cast<std::size_t>(index)], sprite->getColor());
-        }
+    for (std::int64_t i = 0; i < cells; ++i) {
+        const auto x = static_cast<std::int32_t>(i % width);
+        const auto y = static_cast<std::int32_t>(i / width);
+        const Vec2 cell{position.x + static_cast<float>(x - centreX), position.y + static_cast<float>(y - centreY)};
+        display.drawGlyph(cell, frame.text[static_cast<std::size_t>(i)], sprite->getColor());
     }
     if (slowdownCount == Frozen) {
         return -1;

@@ -17,6 +17,7 @@ struct AnimationState {
     std::int32_t slowdownCount = 0; // Frozen: the frame is drawn but never advanced
 
     // Draws the current frame centred on the position, then advances; -1 without a sprite or when frozen.
+    // Cells past the end of a short frame text stay undrawn, and a sprite without frames draws nothing.
     int drawFrame(Vec2 position);
 };
 
