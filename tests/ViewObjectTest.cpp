@@ -1,0 +1,226 @@
+// Heads-up values: where the nine anchors put them, how view events change them and what they draw.
+#include "ViewObject.hpp"
+#include "DisplayFixture.hpp"
+#include "WorldFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using qm::Color;
+using qm::EventView;
+using qm::ScreenAnchor;
+using qm::Vec2;
+using qm::ViewObject;
+
+EventView viewEvent(const std::string& caption, std::int32_t value, bool relative) {
+    EventView event(caption, value);
+    event.relative = relative;
+    return event;
+}
+
+// The drawn cells of one screen row, '.' for cells left alone.
+std::string drawnRow(int row) {
+    const qm::FrameRecord& frame = qm::DisplayManager::instance().currentFrame();
+    std::string line;
+    for (int column = 0; column < qm::FrameRecord::Columns; ++column) {
+        line += frame.at(column, row).drawn ? frame.at(column, row).character : '.';
+    }
+    return line;
+}
+
+std::string blankRow() {
+    return std::string(qm::FrameRecord::Columns, '.');
+}
+
+// Counts its draws, so a test can see whether the world drew it.
+template <typename Base> class Counted : public Base {
+public:
+    int draw() override {
+        ++draws;
+        return Base::draw();
+    }
+    int draws = 0;
+};
+
+using ViewObjectTest = WorldFixture;
+
+class DrawnViewObjectTest : public WorldFixture {
+protected:
+    DrawnViewObjectTest() { display.presentFrame(); }
+
+    qm::DisplayManager& display = startTestDisplay();
+};
+
+TEST_F(ViewObjectTest, ANewOneIsAnIntangibleBorderedZeroAtTheTopCentre) {
+    auto* view = new ViewObject;
+    EXPECT_EQ(view->getType(), "ViewObject");
+    EXPECT_EQ(view->getSolidity(), qm::Solidity::Intangible);
+    EXPECT_EQ(view->getLayer(), 2);
+    EXPECT_EQ(view->getPosition(), (Vec2{40.0f, 1.0f}));
+    EXPECT_EQ(view->getAnchor(), ScreenAnchor::TopCenter);
+    EXPECT_TRUE(view->isBordered());
+    EXPECT_EQ(view->getCaption(), "");
+    EXPECT_EQ(view->getValue(), 0);
+    EXPECT_EQ(view->getColor(), Color::White);
+}
+
+TEST_F(ViewObjectTest, AnEventOfTheSameCaptionAddsOrReplacesTheValue) {
+    auto* points = new ViewObject;
+    points->setCaption("Points");
+    points->setValue(100);
+    EXPECT_EQ(points->handleEvent(viewEvent("Points", -20, true)), 0);
+    EXPECT_EQ(points->getValue(), 80);
+    EXPECT_EQ(points->handleEvent(viewEvent("Points", -20, false)), 0);
+    EXPECT_EQ(points->getValue(), -20);
+}
+
+TEST_F(ViewObjectTest, OtherCaptionsAndOtherEventsLeaveTheValueAlone) {
+    auto* points = new ViewObject;
+    points->setCaption("Points");
+    points->setValue(100);
+    EXPECT_EQ(points->handleEvent(viewEvent("HP", 5, true)), -1);
+    EXPECT_EQ(points->handleEvent(viewEvent("points", 5, true)), -1);
+    EXPECT_EQ(points->handleEvent(viewEvent("Points ", 5, false)), -1);
+    EXPECT_EQ(points->handleEvent(qm::EventStep()), -1);
+    EXPECT_EQ(points->getValue(), 100);
+}
+
+TEST_F(ViewObjectTest, ARelativeEventWrapsAroundInsteadOfOverflowing) {
+    auto* points = new ViewObject;
+    points->setCaption("Points");
+    points->setValue(INT32_MAX);
+    points->handleEvent(viewEvent("Points", 1, true));
+    EXPECT_EQ(points->getValue(), INT32_MIN);
+}
+
+TEST_F(ViewObjectTest, EveryViewObjectOfTheCaptionChangesOnOneBroadcast) {
+    auto* first = new ViewObject;
+    auto* second = new ViewObject;
+    auto* other = new ViewObject;
+    first->setCaption("Wave");
+    second->setCaption("Wave");
+    other->setCaption("HP");
+    EventView event = viewEvent("Wave", 1, true);
+    world.broadcastEvent(event);
+    EXPECT_EQ(first->getValue(), 1);
+    EXPECT_EQ(second->getValue(), 1);
+    EXPECT_EQ(other->getValue(), 0);
+}
+
+TEST_F(ViewObjectTest, AnchorsPlaceTheObjectByTheViewportAndTheBorder) {
+    const struct {
+        ScreenAnchor anchor;
+        Vec2 bordered;
+        Vec2 unbordered;
+    } cases[] = {
+        {ScreenAnchor::TopLeft, {13.333333f, 1.0f}, {13.333333f, 0.0f}},
+        {ScreenAnchor::TopCenter, {40.0f, 1.0f}, {40.0f, 0.0f}},
+        {ScreenAnchor::TopRight, {66.666664f, 1.0f}, {66.666664f, 0.0f}},
+        {ScreenAnchor::CenterLeft, {13.333333f, 12.0f}, {13.333333f, 12.0f}},
+        {ScreenAnchor::Center, {40.0f, 12.0f}, {40.0f, 12.0f}},
+        {ScreenAnchor::CenterRight, {66.666664f, 12.0f}, {66.666664f, 12.0f}},
+        {ScreenAnchor::BottomLeft, {13.333333f, 22.0f}, {13.333333f, 21.0f}},
+        {ScreenAnchor::BottomCenter, {40.0f, 22.0f}, {40.0f, 21.0f}},
+        {ScreenAnchor::BottomRight, {66.666664f, 22.0f}, {66.666664f, 21.0f}},
+        {static_cast<ScreenAnchor>(9), {0.0f, 0.0f}, {0.0f, 0.0f}},
+        {static_cast<ScreenAnchor>(-1), {0.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    auto* view = new ViewObject;
+    for (const auto& c : cases) {
+        const auto number = static_cast<int>(c.anchor);
+        view->setBordered(true);
+        view->setAnchor(c.anchor);
+        EXPECT_EQ(view->getAnchor(), c.anchor) << number;
+        EXPECT_EQ(view->getPosition(), c.bordered) << number;
+        view->setBordered(false);
+        EXPECT_EQ(view->getPosition(), c.unbordered) << number;
+        view->setAnchor(c.anchor);
+        EXPECT_EQ(view->getPosition(), c.unbordered) << number;
+    }
+
+    world.setViewport({{0.0f, 0.0f}, 120.0f, 36.0f});
+    view->setAnchor(ScreenAnchor::Center);
+    EXPECT_EQ(view->getPosition(), (Vec2{60.0f, 18.0f}));
+}
+
+TEST_F(ViewObjectTest, SetBorderedMovesTheObjectOnlyWhenTheFlagChanges) {
+    auto* view = new ViewObject;
+    view->setAnchor(ScreenAnchor::BottomRight);
+    EXPECT_EQ(view->getPosition(), (Vec2{66.666664f, 22.0f}));
+    view->setBordered(false);
+    EXPECT_EQ(view->getPosition(), (Vec2{66.666664f, 21.0f}));
+    view->setPosition({5.0f, 5.0f});
+    view->setBordered(false);
+    EXPECT_EQ(view->getPosition(), (Vec2{5.0f, 5.0f})) << "the same flag again does nothing";
+    view->setBordered(true);
+    EXPECT_EQ(view->getPosition(), (Vec2{66.666664f, 22.0f}));
+}
+
+TEST_F(ViewObjectTest, TheWorldDrawsViewObjectsWhereverTheyStand) {
+    auto* outsideView = new Counted<ViewObject>;
+    auto* outsidePlain = new Counted<qm::Object>;
+    auto* insidePlain = new Counted<qm::Object>;
+    outsideView->setPosition({-30.0f, 50.0f});
+    outsidePlain->setPosition({-30.0f, 50.0f});
+    insidePlain->setPosition({30.0f, 10.0f});
+    world.draw();
+    EXPECT_EQ(outsideView->draws, 1);
+    EXPECT_EQ(outsidePlain->draws, 0);
+    EXPECT_EQ(insidePlain->draws, 1);
+}
+
+TEST_F(DrawnViewObjectTest, ANewOneDrawsABarredZeroBetweenDashes) {
+    auto* view = new ViewObject;
+    EXPECT_EQ(view->draw(), 0);
+    EXPECT_EQ(drawnRow(0).substr(37, 6), ".----.");
+    EXPECT_EQ(drawnRow(1).substr(37, 6), ".| 0|.");
+    EXPECT_EQ(drawnRow(2).substr(37, 6), ".----.");
+    for (int column = 38; column <= 41; ++column) {
+        for (int row = 0; row <= 2; ++row) {
+            EXPECT_EQ(display.currentFrame().at(column, row).color, Color::White) << column << "," << row;
+        }
+    }
+    EXPECT_EQ(drawnRow(3), blankRow());
+}
+
+TEST_F(DrawnViewObjectTest, ANegativeValueShowsItsMinusSign) {
+    auto* points = new ViewObject;
+    points->setCaption("Points");
+    points->setColor(Color::Yellow);
+    points->setAnchor(ScreenAnchor::Center);
+    points->handleEvent(viewEvent("Points", -20, false));
+    points->draw();
+    EXPECT_EQ(drawnRow(11).substr(33, 14), ".------------.");
+    EXPECT_EQ(drawnRow(12).substr(33, 14), ".|Points -20|.");
+    EXPECT_EQ(drawnRow(13).substr(33, 14), ".------------.");
+    EXPECT_EQ(display.currentFrame().at(40, 12).color, Color::Yellow);
+}
+
+TEST_F(DrawnViewObjectTest, WithoutABorderItIsOneRowOfCaptionBlankAndValue) {
+    auto* wave = new ViewObject;
+    wave->setCaption("Wave");
+    wave->setValue(3);
+    wave->setBordered(false);
+    wave->setAnchor(ScreenAnchor::Center);
+    wave->draw();
+    EXPECT_EQ(drawnRow(12).substr(36, 8), ".Wave 3.");
+    EXPECT_EQ(drawnRow(11), blankRow());
+    EXPECT_EQ(drawnRow(13), blankRow());
+}
+
+TEST_F(DrawnViewObjectTest, TheBottomRightPointsDisplayFitsOnScreen) {
+    auto* points = new ViewObject;
+    points->setCaption("Points");
+    points->setValue(100);
+    points->setAnchor(ScreenAnchor::BottomRight);
+    points->draw();
+    EXPECT_EQ(drawnRow(21).substr(60, 14), ".------------.");
+    EXPECT_EQ(drawnRow(22).substr(60, 14), ".|Points 100|.");
+    EXPECT_EQ(drawnRow(23).substr(60, 14), ".------------.");
+}
+
+} // namespace
