@@ -1,6 +1,7 @@
 #include "DisplayManager.hpp"
 
 #include "LogManager.hpp"
+#include "Platform.hpp"
 #include "SfmlCompat.hpp"
 #include "WorldManager.hpp"
 
@@ -46,6 +47,8 @@ int DisplayManager::start() {
     if (backend->window) {
         return 0;
     }
+    // Before the window, so the renderer's per-frame buffers are never handed back between frames.
+    keepHeapAcrossFrames();
     backend->window = sfml::createWindow(static_cast<unsigned>(widthPixels), static_cast<unsigned>(heightPixels),
                                          WindowTitle);
     backend->window->setMouseCursorVisible(false);

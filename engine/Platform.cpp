@@ -4,6 +4,10 @@
 #include <ctime>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #include <timeapi.h>
@@ -51,6 +55,16 @@ void sleepMilliseconds(int milliseconds) {
     if (milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+}
+
+void keepHeapAcrossFrames() {
+#ifdef __GLIBC__
+    // A software GL renderer frees megabytes at the end of every frame. With glibc's 128 KiB defaults they went back
+    // to the system and were faulted in again on the next frame, which made a sparse frame some thirty times slower.
+    constexpr int Megabyte = 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, 64 * Megabyte);
+    mallopt(M_TOP_PAD, 16 * Megabyte);
+#endif
 }
 
 TimeOfDay localTimeOfDay() {

@@ -23,6 +23,9 @@ void releaseTimerResolution();
 
 void sleepMilliseconds(int milliseconds);
 
+// Keeps memory freed at the end of a frame in the process for the next one instead of handing it back to the system.
+void keepHeapAcrossFrames();
+
 TimeOfDay localTimeOfDay();
 UtcDateTime utcNow();
 
