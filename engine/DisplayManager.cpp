@@ -28,6 +28,7 @@ Rgba rgbaOf(Color color) {
 
 struct DisplayManager::Backend {
     sf::Font font;
+    bool fontOpen = false;
     std::unique_ptr<sf::RenderWindow> window;
     // Shared by every glyph and made at the first one; each call only re-parameterises them.
     std::unique_ptr<sf::RectangleShape> background;
@@ -54,7 +55,8 @@ int DisplayManager::start() {
     backend->window->setMouseCursorVisible(false);
     backend->window->setVerticalSyncEnabled(true);
     backend->window->setKeyRepeatEnabled(false);
-    if (!sfml::openFont(backend->font, FontFileName)) {
+    backend->fontOpen = sfml::openFont(backend->font, FontFileName);
+    if (!backend->fontOpen) {
         LogManager::instance().writeLine("Failed to open font file");
         return -1;
     }
@@ -92,7 +94,10 @@ int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
     glyph.setCharacterSize(glyphSize());
     glyph.setFillColor(toSfColor(rgbaOf(color)));
     glyph.setPosition({pixels.x, pixels.y});
-    backend->window->draw(glyph);
+    // Without a font SFML would still paint a 2 x 2 dot from the font's empty glyph page: the cell stays black.
+    if (backend->fontOpen) {
+        backend->window->draw(glyph);
+    }
 
     frame.record(relative, character, color);
     return 0;

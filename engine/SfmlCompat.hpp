@@ -1,5 +1,5 @@
 // Every difference between SFML 2.5 and SFML 3 that the engine meets, kept in this one place.
-// Only the display and input managers include it, and the input manager's tests for the hand-made window events.
+// Only the display and input managers include it, and the tests that read back pixels or make window events by hand.
 #pragma once
 
 #include <SFML/Graphics.hpp>
@@ -24,6 +24,16 @@ inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned chara
     return std::make_unique<sf::Text>(font, sf::String(), characterSize);
 }
 
+// For tests: what has been drawn into the window's back buffer since it was last cleared, and the window's
+// handle for asking the window system about it.
+inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
+    sf::Texture texture(window.getSize());
+    texture.update(window);
+    return texture.copyToImage();
+}
+
+inline sf::WindowHandle nativeHandle(const sf::Window& window) { return window.getNativeHandle(); }
+
 #else
 
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
@@ -36,6 +46,15 @@ inline bool openFont(sf::Font& font, const std::string& fileName) { return font.
 inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
     return std::make_unique<sf::Text>(sf::String(), font, characterSize);
 }
+
+inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
+    sf::Texture texture;
+    texture.create(window.getSize().x, window.getSize().y);
+    texture.update(window);
+    return texture.copyToImage();
+}
+
+inline sf::WindowHandle nativeHandle(const sf::Window& window) { return window.getSystemHandle(); }
 
 #endif
 

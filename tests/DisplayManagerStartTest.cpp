@@ -1,0 +1,70 @@
+// The display manager before and at a start that finds no font. Both need a process whose display has never been
+// started, so they live apart from the window tests; within this file they run in the order written.
+#include "DisplayManager.hpp"
+#include "LogManager.hpp"
+#include "ScratchDirectory.hpp"
+#include "ScreenCapture.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using qm::Color;
+
+bool nothingRecorded(const qm::FrameRecord& frame) {
+    for (int row = 0; row < qm::FrameRecord::Rows; ++row) {
+        for (int column = 0; column < qm::FrameRecord::Columns; ++column) {
+            if (frame.at(column, row).drawn) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class FreshDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(display.renderWindow(), nullptr) << "needs a process whose display has never been started";
+        ASSERT_EQ(log.start(), 0);
+    }
+    void TearDown() override { log.shutdown(); }
+
+    std::string logText() const { return scratch.readFile(qm::LogFileName); }
+
+    ScratchDirectory scratch; // no font in it
+    qm::LogManager& log = qm::LogManager::instance();
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+};
+
+TEST_F(FreshDisplayTest, BeforeStartNothingIsDrawnAndGlyphsFail) {
+    EXPECT_EQ(display.drawGlyph({1.0f, 1.0f}, 'x', Color::White), -1);
+    EXPECT_EQ(display.drawText({10.0f, 1.0f}, "text", Color::White), 0);
+    EXPECT_TRUE(nothingRecorded(display.currentFrame()));
+    display.presentFrame();
+    EXPECT_EQ(display.renderWindow(), nullptr);
+    EXPECT_EQ(logText(), "") << "nothing is logged";
+}
+
+TEST_F(FreshDisplayTest, WithoutTheFontTheWindowOpensButTheManagerDoesNotStart) {
+    EXPECT_EQ(display.start(), -1);
+    EXPECT_NE(logText().find("]: Failed to open font file\n"), std::string::npos) << logText();
+    ASSERT_NE(display.renderWindow(), nullptr);
+    EXPECT_TRUE(display.renderWindow()->isOpen());
+    EXPECT_FALSE(display.isStarted());
+
+    const std::string logged = logText();
+    EXPECT_EQ(display.start(), 0) << "the window exists, so start returns at once";
+    EXPECT_FALSE(display.isStarted());
+    EXPECT_EQ(logText(), logged);
+
+    // The game runs on; its glyphs show only their black backgrounds.
+    EXPECT_EQ(display.drawGlyph({3.0f, 3.0f}, '#', Color::White), 0);
+    EXPECT_EQ(ScreenCapture(display).countNonBlack({0, 0, 1024, 768}), 0);
+    display.presentFrame();
+}
+
+} // namespace

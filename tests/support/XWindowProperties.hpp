@@ -1,0 +1,21 @@
+// What the X server knows about a window, asked directly, for checking the window the engine asks SFML for.
+#pragma once
+
+#include <string>
+
+struct XWindowProperties {
+    bool found = false;
+    std::string title;
+    bool fixedSize = false; // minimum and maximum size hints given and equal
+    int minWidth = 0;
+    int minHeight = 0;
+    // The window-manager hints' allowed functions and decorations, -1 when not given.
+    long functions = -1;
+    long decorations = -1;
+};
+
+constexpr long MoveFunction = 4, ResizeFunction = 2, CloseFunction = 32;
+constexpr long TitleDecoration = 8, ResizeHandleDecoration = 4;
+
+// Opens its own connection to the display named by DISPLAY.
+XWindowProperties readXWindowProperties(unsigned long window);
