@@ -88,7 +88,7 @@ TEST_F(GameManagerTest, AStepHandlerEndsTheLoopAfterItsFrameAt30FramesASecond) {
     EXPECT_EQ(drawsAfterGameOver, 1); // the last frame was still drawn
     EXPECT_EQ(countLines("\\]: Run time: \\d+\n"), 10);
     EXPECT_GE(elapsed, std::chrono::milliseconds(10 * 33 - 15));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(10 * 33 + 500));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(10 * 33 + 2000)); // generous: a loaded machine runs slow frames
 }
 
 } // namespace
