@@ -12,6 +12,10 @@ namespace {
 
 bool takesPartInCollisions(const Object& object) { return object.getSolidity() != Solidity::Intangible; }
 
+void eraseFrom(std::vector<Object*>& list, const Object* object) {
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
 } // namespace
 
 WorldManager& WorldManager::instance() {
@@ -19,13 +23,27 @@ WorldManager& WorldManager::instance() {
     return manager;
 }
 
+// Nothing else owns the objects still here. They are out of the world first, so their destructors act as for
+// objects outside it: a mouse earns nothing and broadcasts nothing while the managers go away.
+WorldManager::~WorldManager() {
+    forgetObjects();
+    releaseOutsiders();
+    while (!forgotten.empty()) {
+        delete forgotten.back(); // its destructor takes it off the list
+    }
+}
+
 int WorldManager::start() {
-    objects = ObjectGroup();
-    pendingDeletions = ObjectGroup();
+    forgetObjects();
     return 0;
 }
 
-void WorldManager::shutdown() {
+void WorldManager::shutdown() { forgetObjects(); }
+
+void WorldManager::forgetObjects() {
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        forgotten.push_back(objects[i]);
+    }
     objects.clear();
     pendingDeletions.clear();
 }
@@ -41,7 +59,8 @@ void WorldManager::insertObject(Object* object) {
 void WorldManager::removeObject(Object* object) {
     pendingDeletions.remove(object);
     if (objects.remove(object) != 0) {
-        outsiders.erase(std::remove(outsiders.begin(), outsiders.end(), object), outsiders.end());
+        eraseFrom(outsiders, object);
+        eraseFrom(forgotten, object);
     }
 }
 

@@ -19,7 +19,10 @@ public:
     static constexpr std::int32_t HighestLayer = 4;
 
     static WorldManager& instance();
+    // Releases the objects still held at process exit, those forgotten by shutdown included.
+    ~WorldManager() override;
 
+    // Starting again and shutting down forget the objects in the world without destroying them.
     int start() override;
     void shutdown() override;
 
@@ -54,11 +57,13 @@ private:
     void moveObjects();
     void destroyPendingObjects();
     void releaseOutsiders();
+    void forgetObjects();
     bool isVisible(Object* object) const;
 
     ObjectGroup objects;
     ObjectGroup pendingDeletions;
     std::vector<Object*> outsiders; // constructed while the world was full
+    std::vector<Object*> forgotten; // in the world when it was started again or shut down; released at exit
     BoundingBox bounds;
     BoundingBox viewport;
 };

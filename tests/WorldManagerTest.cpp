@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 using qm::BoundingBox;
@@ -271,6 +274,26 @@ TEST_F(WorldManagerTest, ShutdownForgetsObjectsWithoutDestroyingThem) {
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(world.listObjects().size(), 0);
     delete kept;
+}
+
+// Says on stderr when it is destroyed, which a process that exits can still do.
+class Announcer : public qm::Object {
+public:
+    explicit Announcer(const char* name) : name(name) {}
+    ~Announcer() override { std::fprintf(stderr, "released %s\n", name); }
+    const char* name;
+};
+
+// The world owns its objects: those still in it and those shutdown forgot are released when it goes away at exit.
+TEST_F(WorldManagerTest, ObjectsLeftAtExitAreReleasedLastFirst) {
+    EXPECT_EXIT(
+        {
+            new Announcer("forgotten");
+            world.shutdown();
+            new Announcer("still in the world");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^released still in the world\nreleased forgotten\n$");
 }
 
 } // namespace
