@@ -32,6 +32,32 @@ qm_build() {
     cmake --build "$build_dir" -j "$(nproc)" || return 1
 }
 
+# Runs a command with the sanitizers set to stop at the first finding and to report leaks, except those of the
+# system's graphics libraries listed in tests/lsan.supp. Mesa's software GL driver is preloaded so that it stays
+# mapped until the leak check: unloaded, its blocks could not be told from ours (see tests/lsan.supp).
+qm_with_sanitizers() {
+    local preload=${LD_PRELOAD:-} driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+    [ -f "$driver" ] && preload=$driver${preload:+:$preload}
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1:verify_asan_link_order=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions=$QM_ROOT/tests/lsan.supp:print_suppressions=0 \
+        LD_PRELOAD=$preload \
+        "$@"
+}
+
+# A fuzz run of the sprite loader for the given seconds, grown from the seed corpus (fuzz/corpus, the test fixtures
+# and the game's sprites). New corpus entries and crash files go to the build folder, never into the sources.
+qm_fuzz_sprites() {
+    local build_dir=$1 seconds=$2
+    mkdir -p "$build_dir/fuzz-corpus" "$build_dir/fuzz-artifacts"
+    "$build_dir/fuzz/SpriteFuzzer" -dict="$QM_ROOT/fuzz/sprite.dict" -max_len=16384 -rss_limit_mb=1024 \
+        -malloc_limit_mb=64 -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build_dir/fuzz-artifacts/" "$build_dir/fuzz-corpus" "$QM_ROOT/fuzz/corpus" \
+        "$QM_ROOT/tests/fixtures/sprites" "$QM_ROOT/Sprites"
+}
+
 QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
+# The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).
+QM_FUZZ_PACKAGES=(clang libclang-rt-dev)

@@ -1,0 +1,133 @@
+// Fuzz target: any bytes as a sprite file, loaded and then drawn frame by frame; checks the loader's promises.
+#include "AnimationState.hpp"
+#include "ResourceManager.hpp"
+#include "Sprite.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The loader reads files by name, so every input is written to one file of this process.
+class InputFile {
+public:
+    InputFile() {
+        char pattern[] = "/tmp/qm-sprite-fuzz-XXXXXX";
+        const int descriptor = mkstemp(pattern);
+        if (descriptor < 0) {
+            std::perror("mkstemp");
+            std::abort();
+        }
+        close(descriptor);
+        name = pattern;
+    }
+    ~InputFile() { unlink(name.c_str()); }
+
+    const std::string& write(const std::string& bytes) const {
+        std::FILE* file = std::fopen(name.c_str(), "wb");
+        if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+            std::perror(name.c_str());
+            std::abort();
+        }
+        return name;
+    }
+
+private:
+    std::string name;
+};
+
+void require(bool condition, const char* promise) {
+    if (!condition) {
+        std::fprintf(stderr, "broken promise: %s\n", promise);
+        std::abort();
+    }
+}
+
+qm::Sprite& load(const std::string& bytes) {
+    static const InputFile file;
+    qm::ResourceManager& resources = qm::ResourceManager::instance();
+    resources.shutdown();
+    resources.start();
+    require(resources.loadSpriteFile(file.write(bytes), "fuzz") == 0, "a load into an empty table succeeds");
+    return *resources.findSprite("fuzz");
+}
+
+// What the loader promises for any file: sizes within the limits, and no more kept than the file holds or a frame
+// can show.
+void checkBounds(const qm::Sprite& sprite, std::size_t fileSize) {
+    require(sprite.getFrameCount() >= 0 && sprite.getFrameCount() <= sprite.getFrameCapacity(), "frames stored fit");
+    require(sprite.getFrameCapacity() <= qm::ResourceManager::MaxSpriteFrames, "frame count within the limit");
+    require(sprite.getWidth() >= 0 && sprite.getWidth() <= qm::ResourceManager::MaxSpriteSide, "width in limit");
+    require(sprite.getHeight() >= 0 && sprite.getHeight() <= qm::ResourceManager::MaxSpriteSide, "height in limit");
+    std::size_t kept = 0;
+    for (std::int32_t i = 0; i < sprite.getFrameCount(); ++i) {
+        const qm::SpriteFrame& frame = sprite.frameAt(i);
+        require(frame.width == sprite.getWidth() && frame.height == sprite.getHeight(), "frames have its size");
+        require(frame.text.size() <= static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
+                "a frame keeps no more characters than it has cells");
+        kept += frame.text.size();
+    }
+    require(kept <= fileSize, "no more characters kept than the file holds");
+}
+
+// Every frame once, then the indexes just outside the stored frames and a frozen draw.
+void drawEveryFrame(qm::Sprite& sprite) {
+    qm::AnimationState animation;
+    animation.sprite = &sprite;
+    const qm::Vec2 centre{40.0f, 12.0f};
+    for (std::int32_t i = -1; i <= sprite.getFrameCount(); ++i) {
+        animation.frameIndex = i;
+        animation.slowdownCount = 0;
+        animation.drawFrame(centre);
+    }
+    animation.slowdownCount = qm::AnimationState::Frozen;
+    animation.drawFrame(centre);
+}
+
+// The same file with CR LF line ends reads the same; only meaningful for a file without CRs of its own.
+std::string withCrLf(const std::string& bytes) {
+    std::string converted;
+    for (const char c : bytes) {
+        if (c == '\n') {
+            converted.push_back('\r');
+        }
+        converted.push_back(c);
+    }
+    return converted;
+}
+
+struct Summary {
+    std::int32_t frames, width, height, slowdown;
+    qm::Color color;
+    std::string texts;
+
+    explicit Summary(const qm::Sprite& sprite)
+        : frames(sprite.getFrameCount()), width(sprite.getWidth()), height(sprite.getHeight()),
+          slowdown(sprite.getSlowdown()), color(sprite.getColor()) {
+        for (std::int32_t i = 0; i < frames; ++i) {
+            texts += sprite.frameAt(i).text + '\n';
+        }
+    }
+    bool operator==(const Summary& other) const {
+        return frames == other.frames && width == other.width && height == other.height &&
+               slowdown == other.slowdown && color == other.color && texts == other.texts;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    qm::Sprite& sprite = load(bytes);
+    checkBounds(sprite, size);
+    drawEveryFrame(sprite);
+    if (bytes.find('\r') == std::string::npos) {
+        const Summary plain(sprite);
+        require(Summary(load(withCrLf(bytes))) == plain, "CR LF line ends read like LF");
+    }
+    return 0;
+}
