@@ -129,7 +129,7 @@ case_font_is_a_sprite_file() {
 case_font_cut_short() {
     each_sprite "$1" intact
     head -c 4096 "$runtime_dir/qm-font.ttf" >"$1/qm-font.ttf"
-    title=any glyphs=any
+    title=black glyphs=no
 }
 case_font_unreadable() {
     each_sprite "$1" intact
