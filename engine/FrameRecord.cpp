@@ -4,9 +4,13 @@
 
 namespace qm {
 
-void FrameRecord::clear() { cells.fill(Cell{}); }
+void FrameRecord::clear() {
+    cells.fill(Cell{});
+    drawOrder.clear();
+}
 
 void FrameRecord::record(Vec2 cellPosition, char character, Color color) {
+    drawOrder.push_back({cellPosition, character, color});
     const float column = std::floor(cellPosition.x + 0.5f);
     const float row = std::floor(cellPosition.y + 0.5f);
     if (column < 0.0f || column >= Columns || row < 0.0f || row >= Rows) {

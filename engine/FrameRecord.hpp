@@ -1,11 +1,12 @@
-// What the current frame has drawn, cell by cell, as plain data: the character and colour drawn last.
-// Lets tests read the screen as text without looking at pixels.
+// What the current frame has drawn as plain data: cell by cell, the character and colour drawn last, and every
+// glyph in the order drawn. Lets tests read the screen as text without looking at pixels, or draw it again.
 #pragma once
 
 #include "Common.hpp"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -20,17 +21,27 @@ public:
         bool drawn = false;
     };
 
+    struct Glyph {
+        Vec2 position;
+        char character;
+        Color color;
+    };
+
     void clear();
-    // Records a glyph at a cell position; fractional positions go to the nearest cell, off-screen ones nowhere.
+    // Records a glyph at a cell position; fractional positions go to the nearest cell, off-screen ones nowhere
+    // but in the order of glyphs.
     void record(Vec2 cellPosition, char character, Color color);
 
     const Cell& at(int column, int row) const;
     // One line per row, cells never drawn shown as blanks.
     std::string text() const;
     std::string row(int row) const;
+    // Every glyph recorded since the last clear, at its cell position, the first one first.
+    const std::vector<Glyph>& glyphs() const { return drawOrder; }
 
 private:
     std::array<Cell, Columns * Rows> cells{};
+    std::vector<Glyph> drawOrder;
 };
 
 } // namespace qm
