@@ -1,5 +1,6 @@
 #include "DisplayManager.hpp"
 
+#include "GlyphBatch.hpp"
 #include "LogManager.hpp"
 #include "Platform.hpp"
 #include "SfmlCompat.hpp"
@@ -30,9 +31,8 @@ struct DisplayManager::Backend {
     sf::Font font;
     bool fontOpen = false;
     std::unique_ptr<sf::RenderWindow> window;
-    // Shared by every glyph and made at the first one; each call only re-parameterises them.
-    std::unique_ptr<sf::RectangleShape> background;
-    std::unique_ptr<sf::Text> glyph;
+    // Glyphs queued for the window; made with it.
+    std::unique_ptr<GlyphBatch> batch;
 };
 
 DisplayManager::DisplayManager() : backend(std::make_unique<Backend>()) {}
@@ -52,10 +52,16 @@ int DisplayManager::start() {
     keepHeapAcrossFrames();
     backend->window = sfml::createWindow(static_cast<unsigned>(widthPixels), static_cast<unsigned>(heightPixels),
                                          WindowTitle);
+    // A new window's back buffer holds whatever was left there; the first frame starts from black like every other.
+    backend->window->clear(sf::Color(0, 0, 0, 255));
     backend->window->setMouseCursorVisible(false);
     backend->window->setVerticalSyncEnabled(true);
     backend->window->setKeyRepeatEnabled(false);
     backend->fontOpen = sfml::openFont(backend->font, FontFileName);
+    // Without a font SFML would still paint a 2 x 2 dot from the font's empty glyph page: cells stay black.
+    backend->batch = std::make_unique<GlyphBatch>(*backend->window, backend->fontOpen ? &backend->font : nullptr,
+                                                  glyphSize(), sf::Vector2f(-cellWidth() / 10.0f, cellHeight() / 5.0f),
+                                                  sf::Vector2f(cellWidth(), cellHeight()));
     if (!backend->fontOpen) {
         LogManager::instance().writeLine("Failed to open font file");
         return -1;
@@ -63,7 +69,16 @@ int DisplayManager::start() {
     return Manager::start();
 }
 
-sf::RenderWindow* DisplayManager::renderWindow() const { return backend->window.get(); }
+sf::RenderWindow* DisplayManager::renderWindow() const {
+    if (backend->batch) {
+        backend->batch->handOverTarget();
+    }
+    return backend->window.get();
+}
+
+sf::Window* DisplayManager::inputWindow() const { return backend->window.get(); }
+
+const sf::Font* DisplayManager::glyphFont() const { return backend->fontOpen ? &backend->font : nullptr; }
 
 unsigned DisplayManager::glyphSize() const {
     const float smaller = cellHeight() > cellWidth() ? cellWidth() : cellHeight();
@@ -76,29 +91,8 @@ int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
     if (!backend->window) {
         return -1;
     }
-    if (!backend->glyph) {
-        backend->background = std::make_unique<sf::RectangleShape>();
-        backend->glyph = sfml::createText(backend->font, 30);
-    }
     const Vec2 pixels = cellsToPixels(relative);
-
-    sf::RectangleShape& background = *backend->background;
-    background.setSize({cellWidth(), cellHeight()});
-    background.setFillColor(sf::Color(0, 0, 0, 255));
-    background.setPosition({pixels.x - cellWidth() / 10.0f, pixels.y + cellHeight() / 5.0f});
-    backend->window->draw(background);
-
-    sf::Text& glyph = *backend->glyph;
-    glyph.setString(sf::String(character));
-    glyph.setStyle(sf::Text::Bold);
-    glyph.setCharacterSize(glyphSize());
-    glyph.setFillColor(toSfColor(rgbaOf(color)));
-    glyph.setPosition({pixels.x, pixels.y});
-    // Without a font SFML would still paint a 2 x 2 dot from the font's empty glyph page: the cell stays black.
-    if (backend->fontOpen) {
-        backend->window->draw(glyph);
-    }
-
+    backend->batch->add({pixels.x, pixels.y}, character, toSfColor(rgbaOf(color)));
     frame.record(relative, character, color);
     return 0;
 }
@@ -116,8 +110,10 @@ void DisplayManager::presentFrame() {
     if (!backend->window) {
         return;
     }
+    backend->batch->flush();
     backend->window->display();
     backend->window->clear(sf::Color(0, 0, 0, 255));
+    backend->batch->targetCleared();
     frame.clear();
 }
 

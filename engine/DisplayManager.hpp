@@ -10,7 +10,9 @@
 #include <string>
 
 namespace sf {
+class Font;
 class RenderWindow;
+class Window;
 }
 
 namespace qm {
@@ -40,7 +42,14 @@ public:
     // Shows the frame drawn so far and clears the back buffer to black.
     void presentFrame();
 
+    // The window with every glyph drawn so far in it (glyphs reach it in batches), so that whatever is then drawn
+    // into it or read from it comes after them.
     sf::RenderWindow* renderWindow() const;
+    // The same window for its input events and settings only: nothing is drawn into it or read back from it this
+    // way, so glyphs on their way to it may stay queued.
+    sf::Window* inputWindow() const;
+    // The font glyphs are drawn with, absent until it has been opened.
+    const sf::Font* glyphFont() const;
 
     int cellsWide() const { return widthCells; }
     int cellsHigh() const { return heightCells; }
@@ -59,7 +68,7 @@ public:
 private:
     DisplayManager();
 
-    struct Backend; // the SFML window, font and the two shared drawing objects
+    struct Backend; // the SFML window, the font and the glyphs waiting for the window
     std::unique_ptr<Backend> backend;
     std::int32_t widthPixels = 1024;
     std::int32_t heightPixels = 768;

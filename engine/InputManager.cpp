@@ -78,14 +78,14 @@ int InputManager::start() {
 }
 
 void InputManager::shutdown() {
-    if (sf::RenderWindow* window = DisplayManager::instance().renderWindow()) {
+    if (sf::Window* window = DisplayManager::instance().inputWindow()) {
         window->setKeyRepeatEnabled(true);
     }
     Manager::shutdown();
 }
 
 void InputManager::pollInput() {
-    sf::RenderWindow* window = DisplayManager::instance().renderWindow();
+    sf::Window* window = DisplayManager::instance().inputWindow();
     if (!window) {
         return;
     }

@@ -1,5 +1,6 @@
 // Every difference between SFML 2.5 and SFML 3 that the engine meets, kept in this one place.
-// Only the display and input managers include it, and the tests that read back pixels or make window events by hand.
+// Only the display and input managers (with the display's glyph batch) include it, and the tests that read back
+// pixels, draw glyphs the plain way or make window events by hand.
 #pragma once
 
 #include <SFML/Graphics.hpp>
@@ -34,6 +35,10 @@ inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
 
 inline sf::WindowHandle nativeHandle(const sf::Window& window) { return window.getNativeHandle(); }
 
+// A rectangle's top-left corner and its size: members in SFML 3, four numbers in SFML 2.5.
+template <typename T> sf::Vector2<T> cornerOf(const sf::Rect<T>& rect) { return rect.position; }
+template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) { return rect.size; }
+
 #else
 
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
@@ -55,6 +60,9 @@ inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
 }
 
 inline sf::WindowHandle nativeHandle(const sf::Window& window) { return window.getSystemHandle(); }
+
+template <typename T> sf::Vector2<T> cornerOf(const sf::Rect<T>& rect) { return {rect.left, rect.top}; }
+template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) { return {rect.width, rect.height}; }
 
 #endif
 

@@ -65,6 +65,17 @@ TEST_F(FreshDisplayTest, WithoutTheFontTheWindowOpensButTheManagerDoesNotStart) 
     EXPECT_EQ(display.drawGlyph({3.0f, 3.0f}, '#', Color::White), 0);
     EXPECT_EQ(ScreenCapture(display).countNonBlack({0, 0, 1024, 768}), 0);
     display.presentFrame();
+
+    // Over white the background shows: exactly the cell's rectangle turns black.
+    display.renderWindow()->clear(sf::Color::White);
+    EXPECT_EQ(display.drawGlyph({3.0f, 3.0f}, '#', Color::White), 0);
+    const ScreenCapture screen(display);
+    const PixelRect cell = cellBackgroundPixels(display, 3, 3);
+    const auto isWhite = [](qm::Rgba pixel) { return pixel.r == 255 && pixel.g == 255 && pixel.b == 255; };
+    EXPECT_EQ(screen.countNonBlack(cell), 0);
+    EXPECT_EQ(screen.countWhere({0, 0, 1024, 768}, isWhite),
+              1024 * 768 - (cell.right - cell.left) * (cell.bottom - cell.top));
+    display.presentFrame();
 }
 
 } // namespace

@@ -55,3 +55,20 @@ int ScreenCapture::countExactly(const PixelRect& area, qm::Rgba color) const {
     return countWhere(
         area, [color](qm::Rgba pixel) { return pixel.r == color.r && pixel.g == color.g && pixel.b == color.b; });
 }
+
+PixelDifference ScreenCapture::differenceFrom(const ScreenCapture& other) const {
+    PixelDifference difference;
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            const qm::Rgba here = at(x, y);
+            const qm::Rgba there = other.at(x, y);
+            if (here.r == there.r && here.g == there.g && here.b == there.b) {
+                continue;
+            }
+            if (difference.count++ == 0) {
+                difference = {1, x, y, here, there};
+            }
+        }
+    }
+    return difference;
+}

@@ -13,6 +13,15 @@ struct PixelRect {
     int bottom = 0;
 };
 
+// How two captures of the same size differ: the number of pixels whose colour differs, and the first of them.
+struct PixelDifference {
+    int count = 0;
+    int x = -1;
+    int y = -1;
+    qm::Rgba here{};
+    qm::Rgba there{};
+};
+
 // The pixels a cell's background rectangle paints: those whose centres fall inside it.
 PixelRect cellBackgroundPixels(const qm::DisplayManager& display, int column, int row);
 
@@ -41,6 +50,9 @@ public:
     int countNonBlackOutside(const PixelRect& area) const;
     // Pixels in the area that are exactly the colour, alpha aside.
     int countExactly(const PixelRect& area, qm::Rgba color) const;
+
+    // Compared with another capture of the same size, pixel by pixel, row by row.
+    PixelDifference differenceFrom(const ScreenCapture& other) const;
 
     // The part of the area that lies on the screen.
     PixelRect onScreen(const PixelRect& area) const;

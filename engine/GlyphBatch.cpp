@@ -1,0 +1,217 @@
+#include "GlyphBatch.hpp"
+
+#include "SfmlCompat.hpp"
+
+#include <SFML/System/String.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+namespace qm {
+
+namespace {
+
+// The one pixel sf::Text adds around a glyph's bounds and its texture rectangle.
+constexpr float Padding = 1.0f;
+// Every font page keeps a white square at its corner; a background quad sampling it shows its own colour.
+constexpr float WhiteTexel = 1.0f;
+const sf::Color OpaqueBlack(0, 0, 0, 255);
+// A quad ending this near inside a window edge is taken for reaching past it: more than rounding moves a vertex.
+constexpr float EdgeMargin = 1.0f / 1024.0f;
+// An edge this near a pixel's centre is taken for lying on it: more than the renderer's roundings move one.
+constexpr float CentreMargin = 1.0f / 64.0f;
+
+bool nearPixelCentre(float edge) {
+    return std::abs(edge - std::floor(edge) - 0.5f) < CentreMargin;
+}
+
+bool isWhitespace(std::uint32_t codePoint) {
+    return codePoint == ' ' || codePoint == '\t' || codePoint == '\n' || codePoint == '\r';
+}
+
+} // namespace
+
+GlyphBatch::GlyphBatch(sf::RenderTarget& target, const sf::Font* font, unsigned characterSize,
+                       sf::Vector2f backgroundOffset, sf::Vector2f backgroundSize)
+    : target(target), font(font), characterSize(characterSize), backgroundOffset(backgroundOffset),
+      backgroundSize(backgroundSize),
+      painted(static_cast<int>(target.getSize().x), static_cast<int>(target.getSize().y)) {
+    if (font) {
+        preloadPrintableGlyphs();
+    }
+}
+
+// Where a glyph lands in the font's texture depends on the order glyphs are first asked for. Asking for them all
+// in one fixed order, the space first as sf::Text does, makes that texture the same whatever a run draws first.
+void GlyphBatch::preloadPrintableGlyphs() {
+    font->getGlyph(' ', characterSize, true);
+    for (char character = '!'; character <= '~'; ++character) {
+        quadOf(character);
+    }
+}
+
+// The quad sf::Text builds for a text of this one character, bold, with its pen at the baseline.
+const GlyphBatch::GlyphQuad& GlyphBatch::quadOf(char character) {
+    GlyphQuad& quad = quads[static_cast<unsigned char>(character)];
+    if (quad.measured) {
+        return quad;
+    }
+    quad.measured = true;
+    const auto codePoint = sf::String(character)[0];
+    if (isWhitespace(static_cast<std::uint32_t>(codePoint))) {
+        return quad;
+    }
+    const sf::Glyph& glyph = font->getGlyph(codePoint, characterSize, true);
+    const sf::Vector2f corner = sfml::cornerOf(glyph.bounds);
+    const sf::Vector2f size = sfml::sizeOf(glyph.bounds);
+    const sf::Vector2i texelCorner = sfml::cornerOf(glyph.textureRect);
+    const sf::Vector2i texelSize = sfml::sizeOf(glyph.textureRect);
+    const auto baseline = static_cast<float>(characterSize);
+    quad.inked = true;
+    quad.box = {corner.x - Padding, baseline + (corner.y - Padding), corner.x + size.x + Padding,
+                baseline + (corner.y + size.y + Padding)};
+    quad.texture = {static_cast<float>(texelCorner.x) - Padding, static_cast<float>(texelCorner.y) - Padding,
+                    static_cast<float>(texelCorner.x + texelSize.x) + Padding,
+                    static_cast<float>(texelCorner.y + texelSize.y) + Padding};
+    return quad;
+}
+
+// Two triangles in the order and winding sf::Text gives a glyph.
+void GlyphBatch::appendQuad(const Quad& box, const Quad& texture, sf::Color color) {
+    const sf::Vertex topLeft{{box.left, box.top}, color, {texture.left, texture.top}};
+    const sf::Vertex topRight{{box.right, box.top}, color, {texture.right, texture.top}};
+    const sf::Vertex bottomLeft{{box.left, box.bottom}, color, {texture.left, texture.bottom}};
+    const sf::Vertex bottomRight{{box.right, box.bottom}, color, {texture.right, texture.bottom}};
+    vertices.insert(vertices.end(), {topLeft, topRight, bottomLeft, bottomLeft, topRight, bottomRight});
+}
+
+// The queued cells go first, then the quad in a draw of its own.
+void GlyphBatch::drawAlone(const Quad& box, const Quad& texture, sf::Color color) {
+    flush();
+    appendQuad(box, texture, color);
+    flush();
+}
+
+// The renderer takes a draw that holds a vertex past an edge of the window along another path, whose roundings
+// differ in the last bit for every vertex in the draw; a lone glyph reaching past an edge takes it alone.
+bool GlyphBatch::reachesPastWindow(const Quad& inWindow) const {
+    const sf::Vector2u window = target.getSize();
+    return inWindow.left < EdgeMargin || inWindow.top < EdgeMargin ||
+           inWindow.right > static_cast<float>(window.x) - EdgeMargin ||
+           inWindow.bottom > static_cast<float>(window.y) - EdgeMargin;
+}
+
+// A run's heights go to its draw's transform, not into the vertices, so that the renderer computes every vertex's
+// height exactly as for a glyph drawn on its own; across, acrossRun does the same.
+void GlyphBatch::add(sf::Vector2f origin, char character, sf::Color color) {
+    if (!vertices.empty() && origin.y != runTop) {
+        flush();
+    }
+    runTop = origin.y;
+    appendBackground(origin);
+    if (!font) {
+        return;
+    }
+    const GlyphQuad& glyph = quadOf(character);
+    if (!glyph.inked) {
+        return;
+    }
+    const Quad box{acrossRun(origin.x, glyph.box.left), glyph.box.top, acrossRun(origin.x, glyph.box.right),
+                   glyph.box.bottom};
+    const Quad inWindow{origin.x + glyph.box.left, origin.y + glyph.box.top, origin.x + glyph.box.right,
+                        origin.y + glyph.box.bottom};
+    if (reachesPastWindow(inWindow)) {
+        drawAlone(box, glyph.texture, color);
+    } else {
+        appendQuad(box, glyph.texture, color);
+    }
+    painted.mark(inWindow.left, inWindow.top, inWindow.right, inWindow.bottom);
+}
+
+// Black over black changes no pixel, so only the part of the background over painted pixels is drawn. It keeps the
+// background's own edges wherever it reaches them, so it paints exactly the pixels the whole background would paint
+// there; its other edges lie on pixel boundaries.
+void GlyphBatch::appendBackground(sf::Vector2f origin) {
+    const float left = origin.x + backgroundOffset.x;
+    const float right = left + backgroundSize.x;
+    const float top = origin.y + backgroundOffset.y;
+    const float bottom = top + backgroundSize.y;
+    const std::optional<PaintedPixels::Box> under = painted.markedWithin(left, top, right, bottom);
+    if (!under) {
+        return;
+    }
+    const auto pixel = [](int boundary) { return static_cast<float>(boundary); };
+    const bool ownLeft = pixel(under->left) <= left;
+    const bool ownTop = pixel(under->top) <= top;
+    const bool ownRight = pixel(under->right) >= right;
+    const bool ownBottom = pixel(under->bottom) >= bottom;
+    if ((ownLeft && nearPixelCentre(left)) || (ownRight && nearPixelCentre(right)) ||
+        (ownTop && nearPixelCentre(top)) || (ownBottom && nearPixelCentre(bottom))) {
+        drawWholeBackground({left, top});
+        return;
+    }
+    const Quad inWindow{ownLeft ? left : pixel(under->left), ownTop ? top : pixel(under->top),
+                        ownRight ? right : pixel(under->right), ownBottom ? bottom : pixel(under->bottom)};
+    const Quad box{ownLeft ? acrossRun(left, 0.0f) : acrossRun(inWindow.left, 0.0f),
+                   ownTop ? backgroundOffset.y : inWindow.top - origin.y,
+                   ownRight ? acrossRun(left, backgroundSize.x) : acrossRun(inWindow.right, 0.0f),
+                   ownBottom ? backgroundOffset.y + backgroundSize.y : inWindow.bottom - origin.y};
+    const Quad white{WhiteTexel, WhiteTexel, WhiteTexel, WhiteTexel};
+    if (reachesPastWindow(inWindow)) {
+        drawAlone(box, white, OpaqueBlack);
+    } else {
+        appendQuad(box, white, OpaqueBlack);
+    }
+}
+
+// An edge right on a pixel's centre covers that pixel or not by the renderer's last rounding, which follows the shape
+// it belongs to: such a background is drawn as sf::RectangleShape draws one, a fan around its centre, on its own.
+void GlyphBatch::drawWholeBackground(sf::Vector2f corner) {
+    flush();
+    const sf::Vector2f size = backgroundSize;
+    const sf::Vertex fan[] = {
+        {{size.x / 2.0f, size.y / 2.0f}, OpaqueBlack},
+        {{0.0f, 0.0f}, OpaqueBlack},
+        {{size.x, 0.0f}, OpaqueBlack},
+        {{size.x, size.y}, OpaqueBlack},
+        {{0.0f, size.y}, OpaqueBlack},
+        {{0.0f, 0.0f}, OpaqueBlack},
+    };
+    sf::RenderStates states;
+    states.transform.translate(corner);
+    target.draw(fan, std::size(fan), sf::PrimitiveType::TriangleFan, states);
+}
+
+// The renderer folds the view and a draw's position into one single-precision matrix, so a lone shape's corner lands
+// across at  scale * corner + (scale * position + shift)  in the view's range. A run is drawn at the view's centre,
+// which that matrix sends to exactly 0; a vertex at that value over the scale then lands on the very same spot, the
+// scale being a power of two (2 / 1024 pixels).
+float GlyphBatch::acrossRun(float position, float corner) const {
+    const sf::View& view = target.getView();
+    const float scale = 2.0f / view.getSize().x;
+    const float shift = -scale * view.getCenter().x;
+    return (scale * corner + (scale * position + shift)) / scale;
+}
+
+void GlyphBatch::flush() {
+    if (vertices.empty()) {
+        return;
+    }
+    sf::RenderStates states;
+    states.transform.translate(sf::Vector2f(target.getView().getCenter().x, runTop));
+    states.texture = font ? &font->getTexture(characterSize) : nullptr;
+    target.draw(vertices.data(), vertices.size(), sf::PrimitiveType::Triangles, states);
+    vertices.clear();
+}
+
+void GlyphBatch::handOverTarget() {
+    flush();
+    painted.markAll();
+}
+
+void GlyphBatch::targetCleared() {
+    painted.clear();
+}
+
+} // namespace qm

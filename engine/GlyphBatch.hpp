@@ -1,0 +1,69 @@
+// Sends cell glyphs to the window in runs: the cells drawn one after another at the same pixel height become one
+// vertex array, each cell's background before its glyph and every cell in the order it came. A background is drawn
+// only over the pixels that something drawn since the window was cleared may have reached: elsewhere the window is
+// black already.
+#pragma once
+
+#include "PaintedPixels.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+#include <array>
+#include <vector>
+
+namespace qm {
+
+class GlyphBatch {
+public:
+    // Glyphs are the font's bold ones at the character size; without a font only the backgrounds are drawn.
+    // A cell's opaque black background is the rectangle of the given size at the offset from the glyph's origin.
+    // The target must have just been cleared to opaque black.
+    GlyphBatch(sf::RenderTarget& target, const sf::Font* font, unsigned characterSize, sf::Vector2f backgroundOffset,
+               sf::Vector2f backgroundSize);
+
+    // Queues one cell whose glyph has its origin at the pixel position. A cell at another height than the queued
+    // ones sends those to the target first.
+    void add(sf::Vector2f origin, char character, sf::Color color);
+    // Sends the queued cells to the target.
+    void flush();
+    // Sends the queued cells before the target is used directly: whatever is drawn into it then is not known here.
+    void handOverTarget();
+    // The target has just been cleared to opaque black.
+    void targetCleared();
+
+private:
+    struct Quad {
+        float left, top, right, bottom;
+    };
+    struct GlyphQuad {
+        bool measured = false;
+        bool inked = false; // whitespace has no quad
+        Quad box;           // relative to the glyph's origin
+        Quad texture;       // in the font's texture, in pixels
+    };
+
+    void preloadPrintableGlyphs();
+    const GlyphQuad& quadOf(char character);
+    void appendBackground(sf::Vector2f origin);
+    void drawWholeBackground(sf::Vector2f corner);
+    // Where across the run a vertex goes to land on the corner at that offset from a pixel position.
+    float acrossRun(float position, float corner) const;
+    void appendQuad(const Quad& box, const Quad& texture, sf::Color color);
+    void drawAlone(const Quad& box, const Quad& texture, sf::Color color);
+    bool reachesPastWindow(const Quad& inWindow) const;
+
+    sf::RenderTarget& target;
+    const sf::Font* font;
+    unsigned characterSize;
+    sf::Vector2f backgroundOffset;
+    sf::Vector2f backgroundSize;
+    std::array<GlyphQuad, 256> quads{};
+    std::vector<sf::Vertex> vertices;
+    float runTop = 0.0f; // the pixel height of the queued cells' origins
+    PaintedPixels painted;
+};
+
+} // namespace qm

@@ -1,0 +1,38 @@
+#include "ReferenceRenderer.hpp"
+
+#include "SfmlCompat.hpp"
+#include "WorldManager.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+ReferenceRenderer::ReferenceRenderer(qm::DisplayManager& display)
+    : display(display), glyph(qm::sfml::createText(*display.glyphFont(), 30)) {}
+
+void ReferenceRenderer::drawGlyph(qm::Vec2 position, char character, qm::Color color) {
+    const qm::BoundingBox view = qm::WorldManager::instance().getViewport();
+    drawInView({position.x - view.corner.x, position.y - view.corner.y}, character, color);
+}
+
+void ReferenceRenderer::drawInView(qm::Vec2 relative, char character, qm::Color color) {
+    const qm::Vec2 pixels = display.cellsToPixels(relative);
+    sf::RenderWindow& window = *display.renderWindow();
+
+    background.setSize({display.cellWidth(), display.cellHeight()});
+    background.setFillColor(sf::Color(0, 0, 0, 255));
+    background.setPosition({pixels.x - display.cellWidth() / 10.0f, pixels.y + display.cellHeight() / 5.0f});
+    window.draw(background);
+
+    const qm::Rgba rgba = qm::rgbaOf(color);
+    glyph->setString(sf::String(character));
+    glyph->setStyle(sf::Text::Bold);
+    glyph->setCharacterSize(display.glyphSize());
+    glyph->setFillColor(sf::Color(rgba.r, rgba.g, rgba.b, rgba.a));
+    glyph->setPosition({pixels.x, pixels.y});
+    window.draw(*glyph);
+}
+
+void ReferenceRenderer::redraw(const std::vector<qm::FrameRecord::Glyph>& glyphs) {
+    for (const qm::FrameRecord::Glyph& recorded : glyphs) {
+        drawInView(recorded.position, recorded.character, recorded.color);
+    }
+}
