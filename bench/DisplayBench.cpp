@@ -1,11 +1,24 @@
-// What one frame of glyph drawing costs on the real window (run under an X server), full and sparse, with glibc's
-// default heap trimming and with the heap kept across frames.
+// What one frame of glyph drawing costs on the real window (run under an X server): the display's batched drawing
+// beside the plain two draws per glyph, for a full screen, 200 glyphs and the play field with 50 mice, plus the
+// batched frames with glibc's default heap trimming. Ends with the medians side by side and their ratios.
 #include "DisplayManager.hpp"
+#include "FrameRecord.hpp"
 #include "Platform.hpp"
+#include "PlayFieldScene.hpp"
+#include "ReferenceRenderer.hpp"
+#include "ResourceManager.hpp"
+#include "ScoreManager.hpp"
+#include "SpriteManifest.hpp"
+#include "WorldManager.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,16 +27,12 @@
 
 namespace {
 
-constexpr int SparseGlyphs = 200;
+using Glyphs = std::vector<qm::FrameRecord::Glyph>;
 
-qm::DisplayManager& startedDisplay() {
-    qm::DisplayManager& display = qm::DisplayManager::instance();
-    if (!display.renderWindow()) {
-        std::filesystem::current_path(QM_RUNTIME_DIR); // the font
-        display.start();
-    }
-    return display;
-}
+constexpr int SparseGlyphs = 200;
+constexpr int PlayFieldMice = 50;
+// Steps between two mice entering the path: 50 of them then reach from its start to near its end.
+constexpr int StepsBetweenMice = 27;
 
 enum class Heap { GlibcDefault, KeptAcrossFrames };
 
@@ -50,41 +59,154 @@ long minorPageFaults() {
 #endif
 }
 
-// Draws the first `glyphs` cells row by row in all seven visible colours, then presents the frame.
-void drawFrames(benchmark::State& state, int glyphs) {
-    qm::DisplayManager& display = startedDisplay();
-    useHeap(static_cast<Heap>(state.range(0)));
-    const int columns = display.cellsWide();
+// The first `count` cells row by row, in all seven visible colours.
+Glyphs cellsInRowOrder(int count) {
+    const int columns = qm::DisplayManager::instance().cellsWide();
+    Glyphs glyphs;
+    for (int i = 0; i < count; ++i) {
+        glyphs.push_back({{static_cast<float>(i % columns), static_cast<float>(i / columns)},
+                          static_cast<char>('!' + i % 94),
+                          static_cast<qm::Color>(1 + i % 7)});
+    }
+    return glyphs;
+}
+
+// The game's play field from its real objects, and the glyphs one frame of it draws.
+Glyphs playFieldWithMice() {
+    constexpr qm::BoundingBox Screen{{0.0f, 0.0f}, 80.0f, 24.0f};
+    qm::WorldManager& world = qm::WorldManager::instance();
+    world.start();
+    world.setBounds(Screen);
+    world.setViewport(Screen);
+    qm::ResourceManager::instance().start();
+    qm::ScoreManager::instance().start();
+    loadGameSprites();
+    buildPlayFieldScene();
+    sendMiceAlongPath(PlayFieldMice, StepsBetweenMice);
+
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    world.draw();
+    Glyphs glyphs = display.currentFrame().glyphs();
+    display.presentFrame();
+    std::printf("Play field: %zu mice on the path, %zu glyphs a frame\n", world.findByType("mouse").size(),
+                glyphs.size());
+    return glyphs;
+}
+
+void drawFrames(benchmark::State& state, Heap heap, const std::function<void()>& drawFrame) {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    useHeap(heap);
     const long faultsBefore = minorPageFaults();
     for (auto _ : state) {
-        for (int i = 0; i < glyphs; ++i) {
-            const qm::Vec2 cell{static_cast<float>(i % columns), static_cast<float>(i / columns)};
-            display.drawGlyph(cell, static_cast<char>('!' + i % 94), static_cast<qm::Color>(1 + i % 7));
-        }
+        drawFrame();
         display.presentFrame();
     }
     state.counters["pageFaults"] =
         benchmark::Counter(static_cast<double>(minorPageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
 }
 
-void BM_FullScreenFrame(benchmark::State& state) {
-    qm::DisplayManager& display = startedDisplay();
-    drawFrames(state, display.cellsWide() * display.cellsHigh());
+void drawBatched(const Glyphs& glyphs) {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    for (const qm::FrameRecord::Glyph& glyph : glyphs) {
+        display.drawGlyph(glyph.position, glyph.character, glyph.color);
+    }
 }
 
-void BM_SparseFrame(benchmark::State& state) {
-    drawFrames(state, SparseGlyphs);
+// Named "<frame>/<renderer>": the medians of each frame's two renderers are set side by side at the end.
+void registerFrame(const std::string& frame, Heap heap, std::function<void()> drawFrame, const std::string& renderer) {
+    const std::string name = frame + "/" + renderer;
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [heap, drawFrame](benchmark::State& state) { drawFrames(state, heap, drawFrame); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
-void heapVariants(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgName("heapKept")->Unit(benchmark::kMillisecond)->UseRealTime();
-#ifdef __GLIBC__
-    benchmark->Arg(static_cast<int>(Heap::GlibcDefault));
-#endif
-    benchmark->Arg(static_cast<int>(Heap::KeptAcrossFrames));
-}
+// Prints as usual, then the median of every frame under each renderer, and how many times faster batching is.
+class SideBySideReporter : public benchmark::ConsoleReporter {
+public:
+    SideBySideReporter() : ConsoleReporter(OO_Tabular) {}
 
-BENCHMARK(BM_SparseFrame)->Apply(heapVariants);
-BENCHMARK(BM_FullScreenFrame)->Apply(heapVariants);
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nMedian milliseconds per frame, drawing and presentFrame:\n");
+        std::printf("%-18s %10s %10s %8s\n", "frame", "reference", "batched", "ratio");
+        for (const char* frame : {"FullScreen", "Sparse200", "PlayField50Mice"}) {
+            const auto reference = medians.find(std::string(frame) + "/Reference");
+            const auto batched = medians.find(std::string(frame) + "/Batched");
+            if (reference != medians.end() && batched != medians.end()) {
+                std::printf("%-18s %10.2f %10.2f %7.2fx\n", frame, reference->second, batched->second,
+                            reference->second / batched->second);
+            }
+        }
+        const auto field = medians.find("PlayField50Mice/Batched");
+        const auto full = medians.find("FullScreen/Reference");
+        if (field != medians.end() && full != medians.end()) {
+            std::printf("Batched play field: %.0f%% of the reference's full screen\n",
+                        100.0 * field->second / full->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> medians;
+};
 
 } // namespace
+
+int main(int argc, char** argv) {
+    // Medians of five repetitions, interleaved so that a slow spell of the machine hits every variant alike; flags
+    // given on the command line come later and win.
+    std::vector<char*> arguments{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                                 const_cast<char*>("--benchmark_enable_random_interleaving=true"),
+                                 const_cast<char*>("--benchmark_report_aggregates_only=true")};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+        return 1;
+    }
+
+    std::filesystem::current_path(QM_RUNTIME_DIR); // the font and the sprites
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    display.start();
+    ReferenceRenderer reference(display);
+    const Glyphs fullScreen = cellsInRowOrder(display.cellsWide() * display.cellsHigh());
+    const Glyphs sparse = cellsInRowOrder(SparseGlyphs);
+    const Glyphs playField = playFieldWithMice();
+
+    // The play field is drawn batched by its objects, as in the game; the reference draws the glyphs they drew.
+    const struct {
+        const char* name;
+        const Glyphs& glyphs;
+        bool drawnByTheWorld;
+    } frames[] = {
+        {"FullScreen", fullScreen, false}, {"Sparse200", sparse, false}, {"PlayField50Mice", playField, true}};
+    for (const auto& frame : frames) {
+        const Glyphs& glyphs = frame.glyphs;
+        std::function<void()> batched = [&glyphs] { drawBatched(glyphs); };
+        if (frame.drawnByTheWorld) {
+            batched = [] { qm::WorldManager::instance().draw(); };
+        }
+        registerFrame(
+            frame.name, Heap::KeptAcrossFrames, [&reference, &glyphs] { reference.redraw(glyphs); }, "Reference");
+        registerFrame(frame.name, Heap::KeptAcrossFrames, batched, "Batched");
+#ifdef __GLIBC__
+        if (!frame.drawnByTheWorld) {
+            registerFrame(frame.name, Heap::GlibcDefault, batched, "BatchedGlibcHeap");
+        }
+#endif
+    }
+
+    SideBySideReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
