@@ -102,14 +102,14 @@ private:
         }
     }
 
-    bool show(const std::string& spec) {
+    bool show(const std::string& picture) {
         const std::string sprite = "sprite=";
         const std::string hud = "hud=";
-        if (spec.compare(0, sprite.size(), sprite) == 0) {
-            showSprite(spec.substr(sprite.size()), shown);
+        if (picture.compare(0, sprite.size(), sprite) == 0) {
+            showSprite(picture.substr(sprite.size()), shown);
             return true;
         }
-        return spec.compare(0, hud.size(), hud) == 0 && showHeadsUp(spec.substr(hud.size()), shown);
+        return picture.compare(0, hud.size(), hud) == 0 && showHeadsUp(picture.substr(hud.size()), shown);
     }
 
     std::vector<std::string> pictures;
