@@ -10,7 +10,18 @@ namespace qm {
 
 std::int32_t Object::nextObjectId = 0;
 
-Object::Object() : id(nextObjectId++) { WorldManager::instance().insertObject(this); }
+namespace {
+
+// Wraps around after 2^31 objects instead of overflowing: days of play at the highest waves.
+std::int32_t takeId(std::int32_t& counter) {
+    const std::int32_t id = counter;
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+    return id;
+}
+
+} // namespace
+
+Object::Object() : id(takeId(nextObjectId)) { WorldManager::instance().insertObject(this); }
 
 Object::~Object() { WorldManager::instance().removeObject(this); }
 
