@@ -11,6 +11,14 @@ struct Vec2 {
     float y = 0.0f;
 };
 
+// 32-bit sums and differences that wrap around instead of overflowing (which would be undefined).
+inline std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 inline bool operator==(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
 inline bool operator!=(const Vec2& a, const Vec2& b) { return !(a == b); }
 

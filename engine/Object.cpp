@@ -15,7 +15,7 @@ namespace {
 // Wraps around after 2^31 objects instead of overflowing: days of play at the highest waves.
 std::int32_t takeId(std::int32_t& counter) {
     const std::int32_t id = counter;
-    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+    counter = wrappingAdd(counter, 1);
     return id;
 }
 

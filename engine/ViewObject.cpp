@@ -73,9 +73,7 @@ int ViewObject::handleEvent(const Event& event) {
         return -1;
     }
     // Wraps around instead of overflowing: the shown value is never clamped.
-    value = view.relative ? static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
-                                                      static_cast<std::uint32_t>(view.value))
-                          : view.value;
+    value = view.relative ? wrappingAdd(value, view.value) : view.value;
     return 0;
 }
 

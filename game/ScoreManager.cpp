@@ -21,8 +21,7 @@ int ScoreManager::start() {
 
 void ScoreManager::setPoints(std::int32_t newPoints) {
     // Unsigned arithmetic: the difference wraps instead of overflowing, as the display's sum does.
-    const auto difference =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(newPoints) - static_cast<std::uint32_t>(points));
+    const std::int32_t difference = qm::wrappingSubtract(newPoints, points);
     points = newPoints;
     EventView view(PointsCaption, difference);
     broadcastEvent(view);

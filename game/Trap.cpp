@@ -15,14 +15,6 @@ namespace {
 constexpr double CrossCellWidth = 12.8;
 constexpr double CrossCellHeightFactor = 0.03125; // 1 / 32
 
-std::vector<Mice*> allMice() {
-    std::vector<Mice*> mice;
-    for (qm::Object* object : qm::WorldManager::instance().findByType("mouse")) {
-        mice.push_back(static_cast<Mice*>(object));
-    }
-    return mice;
-}
-
 } // namespace
 
 int Trap::handleEvent(const qm::Event& event) {
@@ -81,20 +73,22 @@ bool Trap::isWithinReach(const Mice& mouse) const {
     return static_cast<float>(radius) >= distance;
 }
 
-bool Trap::anyMouseWithinReach() const {
-    for (Mice* mouse : allMice()) {
+std::vector<Mice*> Trap::miceWithinReach() const {
+    std::vector<Mice*> within;
+    for (qm::Object* object : qm::WorldManager::instance().findByType("mouse")) {
+        auto* mouse = static_cast<Mice*>(object);
         if (isWithinReach(*mouse)) {
-            return true;
+            within.push_back(mouse);
         }
     }
-    return false;
+    return within;
 }
 
+bool Trap::anyMouseWithinReach() const { return !miceWithinReach().empty(); }
+
 void Trap::forEachMouseWithinReach(const std::function<void(Mice&)>& effect) const {
-    for (Mice* mouse : allMice()) {
-        if (isWithinReach(*mouse)) {
-            effect(*mouse);
-        }
+    for (Mice* mouse : miceWithinReach()) {
+        effect(*mouse);
     }
 }
 

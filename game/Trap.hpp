@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Mice;
 
@@ -43,6 +44,7 @@ protected:
 
 private:
     void followPointer();
+    std::vector<Mice*> miceWithinReach() const;
     bool anyMouseWithinReach() const;
     void tryToPlace();
     void drawRangeCross() const;
