@@ -25,6 +25,9 @@ sleep 0.3
 qm_shows title || qm_fail "B on the title screen changed it"
 qm_pass "B returns to the title, where B does nothing"
 
+# The frame-rate check below needs whole seconds of frames; on a quick machine the steps above take only three.
+sleep 3
+
 xdotool key q
 qm_expect_exit 0
 qm_retry 5 qm_window_gone || qm_fail "the window stayed open after the game ended"
