@@ -3,58 +3,41 @@
 # react to keys, end with exit code 0 on Q, and stay playable (a wave sent, a trap bought and dropped) without a crash.
 # Needs an X display; keys go to the window under the pointer, so it runs alone.
 set -u
-binary=${QM_BINARY:?QM_BINARY must name the quillmote binary}
-runtime_dir=${QM_RUNTIME_DIR:?QM_RUNTIME_DIR must name the folder holding qm-font.ttf and Sprites}
+source "$(dirname "$0")/lib.sh"
 fixtures=${QM_SPRITE_FIXTURES:?QM_SPRITE_FIXTURES must name the folder of broken sprite files}
-for tool in xdotool import convert compare; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+command -v convert >/dev/null || { echo "FAIL: convert is not installed"; exit 1; }
 
-work=$(mktemp -d)
-fixtures_extra=$work/fixtures
+fixtures_extra=$qm_work/fixtures
 mkdir "$fixtures_extra"
-pid=""
-# The X server resets itself whenever its last client leaves, and refuses connections meanwhile; a client held
-# open for the whole run keeps a game started between two cases from meeting a server that is resetting.
-xdotool sleep 86400 &
-keeper=$!
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$keeper"; rm -rf "$work"' EXIT
 failures=0
 case_name=""
-case_dir=""
 
+# Unlike qm_fail, this ends the case, not the run, so that every case is tried.
 fail() {
     echo "FAIL [$case_name]: $*"
-    [ -f "$case_dir/output" ] && tail -n 20 "$case_dir/output"
+    [ -f "$qm_game_dir/output" ] && tail -n 20 "$qm_game_dir/output"
     failures=$((failures + 1))
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    pid=""
+    stop_game
     return 1
 }
 
-# Retries a command every 0.1 s until it succeeds or the given seconds are over.
-retry() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
+stop_game() {
+    [ -n "$qm_game_pid" ] && kill "$qm_game_pid" 2>/dev/null && wait "$qm_game_pid" 2>/dev/null
+    qm_game_pid=""
 }
 
 # --- Broken run-time folders. Each case function fills the folder given and sets what the title screen shows:
 # "lit" (glyphs), "black" (nothing drawn), "real" (exactly the picture of the intact files) or "any" (no promise);
 # and whether text is drawn once play starts (glyphs "yes", "no" without a usable font, or "any").
 
-font() { ln -s "$runtime_dir/qm-font.ttf" "$1/qm-font.ttf"; }
+font() { ln -s "$qm_runtime_dir/qm-font.ttf" "$1/qm-font.ttf"; }
 
 # Writes every one of the game's sprite files as what the command makes of the intact file on its standard input.
 each_sprite() {
     local dir=$1 file
     shift
     mkdir -p "$dir/Sprites"
-    for file in "$runtime_dir"/Sprites/*; do
+    for file in "$qm_runtime_dir"/Sprites/*; do
         "$@" <"$file" >"$dir/Sprites/$(basename "$file")"
     done
 }
@@ -66,7 +49,7 @@ cycle_fixtures() {
     shift
     local names=("$@")
     mkdir -p "$dir/Sprites"
-    for file in "$runtime_dir"/Sprites/*; do
+    for file in "$qm_runtime_dir"/Sprites/*; do
         cp "$fixtures/${names[index % ${#names[@]}]}" "$dir/Sprites/$(basename "$file")"
         index=$((index + 1))
     done
@@ -84,10 +67,10 @@ case_empty_files() { font "$1"; each_sprite "$1" true; title=black; }
 case_binary_junk() {
     font "$1"
     printf '%s\n' -2147483648 1024 1024 -1 >"$fixtures_extra/junk-header.bin"
-    head -c 3000 "$runtime_dir/qm-font.ttf" >>"$fixtures_extra/junk-header.bin"
+    head -c 3000 "$qm_runtime_dir/qm-font.ttf" >>"$fixtures_extra/junk-header.bin"
     cycle_fixtures "$1" binary-junk.bin
     cp "$fixtures_extra/junk-header.bin" "$1/Sprites/game-over-spr.txt"
-    cp "$runtime_dir/qm-font.ttf" "$1/Sprites/path-spr.txt"
+    cp "$qm_runtime_dir/qm-font.ttf" "$1/Sprites/path-spr.txt"
     title=any
 }
 # Negative and oversized frame counts, widths and heights, and numbers past the int range.
@@ -100,7 +83,7 @@ case_refused_headers() {
 case_folders_for_files() {
     font "$1"
     local file
-    for file in "$runtime_dir"/Sprites/*; do mkdir -p "$1/Sprites/$(basename "$file")"; done
+    for file in "$qm_runtime_dir"/Sprites/*; do mkdir -p "$1/Sprites/$(basename "$file")"; done
     title=black
 }
 # A pipe would hold up a loader that opens it; a dangling link is a file that is not there.
@@ -108,7 +91,7 @@ case_pipes_and_dangling_links() {
     font "$1"
     local file index=0
     mkdir "$1/Sprites"
-    for file in "$runtime_dir"/Sprites/*; do
+    for file in "$qm_runtime_dir"/Sprites/*; do
         if [ $((index++ % 2)) -eq 0 ]; then
             mkfifo "$1/Sprites/$(basename "$file")"
         else
@@ -123,17 +106,17 @@ case_no_font() { each_sprite "$1" intact; title=black glyphs=no; }
 case_font_is_a_folder() { each_sprite "$1" intact; mkdir "$1/qm-font.ttf"; title=black glyphs=no; }
 case_font_is_a_sprite_file() {
     each_sprite "$1" intact
-    cp "$runtime_dir/Sprites/path-spr.txt" "$1/qm-font.ttf"
+    cp "$qm_runtime_dir/Sprites/path-spr.txt" "$1/qm-font.ttf"
     title=black glyphs=no
 }
 case_font_cut_short() {
     each_sprite "$1" intact
-    head -c 4096 "$runtime_dir/qm-font.ttf" >"$1/qm-font.ttf"
+    head -c 4096 "$qm_runtime_dir/qm-font.ttf" >"$1/qm-font.ttf"
     title=black glyphs=no
 }
 case_font_unreadable() {
     each_sprite "$1" intact
-    cp "$runtime_dir/qm-font.ttf" "$1/qm-font.ttf"
+    cp "$qm_runtime_dir/qm-font.ttf" "$1/qm-font.ttf"
     chmod 000 "$1/qm-font.ttf"
     title=black glyphs=no
 }
@@ -145,92 +128,82 @@ cases=(intact crlf_line_ends short_and_long_lines cut_mid_frame empty_files bina
 # --- Driving the game.
 
 start_game() {
-    (cd "$case_dir" && exec "$binary" >"$case_dir/output" 2>&1) &
-    pid=$!
-    find_window() { window=$(xdotool search --name '^Title - Quillmote$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
-    retry 15 find_window || { fail "no window titled 'Title - Quillmote'"; return 1; }
-    xdotool windowraise "$window"
-    eval "$(xdotool getwindowgeometry --shell "$window")" # sets X, Y, WIDTH, HEIGHT
-    [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ] || { fail "window is ${WIDTH}x$HEIGHT"; return 1; }
-    xdotool mousemove 0 0 # a synced move waits for motion, so it must not start where it ends
-    point 512 384
-    retry 10 grep -q ': Run time: ' "$case_dir/quillmote.log" || { fail "no frame ran"; return 1; }
+    qm_launch "$1"
+    qm_raise_window 15 || { fail "$qm_problem"; return 1; }
+    qm_point_into_window
+    qm_retry 10 grep -q ': Run time: ' "$(qm_game_log)" || { fail "no frame ran"; return 1; }
 }
 
-point() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
-click() { point "$1" "$2" && xdotool click 1; }
-capture() { import -window "$window" "$case_dir/$1.png"; }
-# Pixels that are not black, in the whole window or in an area WxH+X+Y.
+# Pixels that are not black in a capture, in the whole window or in an area WxH+X+Y.
 lit_pixels() {
-    convert "$case_dir/$1.png${2:+[$2]}" -fill white +opaque black -fill black -opaque black -format '%[fx:int(mean*w*h+0.5)]' info:
+    convert "$qm_work/$1.png${2:+[$2]}" -fill white +opaque black -fill black -opaque black \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | awk '{ printf "%d", $1 }'; }
-log_count() { grep -c ": $1\$" "$case_dir/quillmote.log"; }
-alive() { kill -0 "$pid" 2>/dev/null; }
+held_lines() { qm_log_count_prefix "Grabbed, moving to: "; }
 
 # Captures until the picture meets the case's promise for the title screen, and is whole: the same twice in a row.
 title_as_promised() {
-    capture "$1-before" && capture "$1" || return 1
-    [ "$(differing_pixels "$case_dir/$1-before.png" "$case_dir/$1.png")" -eq 0 ] || return 1
+    qm_capture "$1-before" && qm_capture "$1" || return 1
+    [ "$(qm_differing_pixels "$1-before" "$1")" -eq 0 ] || return 1
     case $title in
     lit) [ "$(lit_pixels "$1")" -gt 0 ] ;;
     black) [ "$(lit_pixels "$1")" -eq 0 ] ;;
-    real) [ "$(differing_pixels "$work/intact-title.png" "$case_dir/$1.png")" -eq 0 ] ;;
+    real) [ "$(qm_differing_pixels intact-title "$1")" -eq 0 ] ;;
     any) true ;;
     esac
 }
 
 # Title, instructions and back, then Q: exit code 0 and the window gone.
 check_screens() {
-    start_game || return 1
-    retry 5 title_as_promised title || { fail "the title screen is not $title"; return 1; }
-    [ "$case_name" = intact ] && cp "$case_dir/title.png" "$work/intact-title.png"
+    local title_shot=$case_name-title
+    start_game "$1" || return 1
+    qm_retry 5 title_as_promised "$title_shot" || { fail "the title screen is not $title"; return 1; }
     xdotool key i
     if [ "$title" = lit ] || [ "$title" = real ]; then
-        retry 5 eval 'capture instructions && [ "$(differing_pixels "$case_dir/title.png" "$case_dir/instructions.png")" -gt 0 ]' ||
+        qm_retry 5 eval 'qm_capture "$case_name-instructions" &&
+            [ "$(qm_differing_pixels "$title_shot" "$case_name-instructions")" -gt 0 ]' ||
             { fail "I did not change the screen"; return 1; }
     else
         sleep 0.3
     fi
     xdotool key b
-    retry 5 eval 'capture title-again && [ "$(differing_pixels "$case_dir/title.png" "$case_dir/title-again.png")" -eq 0 ]' ||
+    qm_retry 5 eval 'qm_capture "$case_name-title-again" &&
+        [ "$(qm_differing_pixels "$title_shot" "$case_name-title-again")" -eq 0 ]' ||
         { fail "B did not bring the same title back"; return 1; }
     xdotool key q
-    retry 5 eval '! alive' || { fail "Q did not end the game"; return 1; }
-    wait "$pid"
+    qm_retry 5 qm_game_ended || { fail "Q did not end the game"; return 1; }
+    wait "$qm_game_pid"
     local status=$?
-    pid=""
+    qm_game_pid=""
     [ "$status" -eq 0 ] || { fail "the game ended with exit code $status"; return 1; }
 }
 
 # P, a wave, a mouse trap bought (the starting 100 points) and dropped, then a few seconds of play. The buttons
 # clicked have whole-pixel centres, which a click hits even when a broken sprite leaves the button no size.
 check_play() {
-    start_game || return 1
+    start_game "$1" || return 1
     xdotool key p
     case $glyphs in
-    yes) retry 5 eval 'capture field && [ "$(lit_pixels field 1024x88+0+680)" -gt 0 ]' ||
+    yes) qm_retry 5 eval 'qm_capture "$case_name-field" && [ "$(lit_pixels "$case_name-field" "$QM_HEADS_UP_AREA")" -gt 0 ]' ||
         { fail "no heads-up line after P"; return 1; } ;;
-    no) sleep 0.5 && capture field && [ "$(lit_pixels field)" -eq 0 ] || { fail "glyphs drawn without a font"; return 1; } ;;
+    no) sleep 0.5 && qm_capture "$case_name-field" && [ "$(lit_pixels "$case_name-field")" -eq 0 ] ||
+        { fail "glyphs drawn without a font"; return 1; } ;;
     esac
-    click 896 640 # send wave, cell (70, 20)
-    retry 5 eval '[ "$(log_count "Generated wave")" -ge 1 ]' || { fail "the send-wave click sent no wave"; return 1; }
-    click 128 640 # mouse trap, cell (10, 20)
-    retry 5 eval '[ "$(log_count "Created mouse trap.")" -ge 1 ]' || { fail "no trap was bought"; return 1; }
-    point 512 320 # cell (40, 10)
-    retry 5 grep -q ': Grabbed, moving to: (40.000000, 10.000000)$' "$case_dir/quillmote.log" ||
-        { fail "the trap does not follow the pointer"; return 1; }
+    qm_click_cell 70 20 # send wave
+    qm_retry 5 qm_log_reaches "Generated wave" 1 || { fail "the send-wave click sent no wave"; return 1; }
+    qm_click_cell 10 20 # mouse trap
+    qm_retry 5 qm_log_reaches "Created mouse trap." 1 || { fail "no trap was bought"; return 1; }
+    qm_point_cell 40 10
+    qm_retry 5 qm_log_reaches "$(qm_held_line 40 10)" 1 || { fail "the trap does not follow the pointer"; return 1; }
     xdotool click 1
     sleep 0.3
     local held
-    held=$(grep -c ': Grabbed, moving to: ' "$case_dir/quillmote.log")
+    held=$(held_lines)
     sleep 1
-    [ "$(grep -c ': Grabbed, moving to: ' "$case_dir/quillmote.log")" -eq "$held" ] ||
-        { fail "the trap was not dropped"; return 1; }
-    [ "$(log_count "Spawned new mouse")" -ge 1 ] || { fail "no mouse came"; return 1; }
-    alive || { fail "the game died while playing"; return 1; }
-    kill "$pid" && wait "$pid" 2>/dev/null
-    pid=""
+    [ "$(held_lines)" -eq "$held" ] || { fail "the trap was not dropped"; return 1; }
+    qm_log_reaches "Spawned new mouse" 1 || { fail "no mouse came"; return 1; }
+    qm_still_running || { fail "the game died while playing"; return 1; }
+    stop_game
 }
 
 for case_name in "${cases[@]}"; do
@@ -238,12 +211,12 @@ for case_name in "${cases[@]}"; do
         echo "skip [$case_name]: root reads a file whatever its mode"
         continue
     fi
-    case_dir=$work/$case_name
+    case_dir=$qm_work/$case_name
     mkdir -p "$case_dir"
     glyphs=yes
     started=$SECONDS
     "case_$case_name" "$case_dir"
-    check_screens && check_play &&
+    check_screens "$case_dir" && check_play "$case_dir" &&
         echo "ok [$case_name]: title $title, keys, Q with exit code 0, playable ($((SECONDS - started)) s)"
 done
 

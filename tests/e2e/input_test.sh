@@ -2,53 +2,28 @@
 # Real keyboard and pointer input, made with xdotool on the X display, reaches an object in the world as events
 # with window-relative pixel positions; a held key gives one event and releases give none.
 set -u
+source "$(dirname "$0")/lib.sh"
 echo_binary=${QM_INPUT_ECHO:?QM_INPUT_ECHO must name the InputEcho binary}
-runtime_dir=${QM_RUNTIME_DIR:?QM_RUNTIME_DIR must name the folder holding qm-font.ttf}
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed"; exit 1; }
 
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- received:"
-    cat "$work/received"
-    exit 1
-}
+folder=$qm_work/echo
+mkdir "$folder"
+ln -s "$qm_runtime_dir/qm-font.ttf" "$folder/qm-font.ttf"
+cd "$folder" || exit 1
+fail() { qm_fail "$*"$'\n'"--- received:"$'\n'"$(cat output)"; }
 
-# Retries a command every 0.1 s for up to 10 s.
-retry() {
-    local attempt
-    for attempt in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-cd "$work"
-ln -s "$runtime_dir/qm-font.ttf" qm-font.ttf
-"$echo_binary" >received & pid=$!
-
-retry grep -qx ready received || fail "the frame loop never ran"
-find_window() { window=$(xdotool search --name '^Title - Quillmote$' | head -n 1) && [ -n "$window" ]; }
-retry find_window || fail "no window titled 'Title - Quillmote'"
-# Other windows on the display must not take the pointer's events.
-xdotool windowraise "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")" # sets X, Y, WIDTH, HEIGHT
-[ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ] || fail "window is ${WIDTH}x$HEIGHT, not 1024x768"
+qm_launch "$folder" "$echo_binary"
+qm_retry 10 grep -qx ready output || fail "the frame loop never ran"
+qm_raise_window || fail "$qm_problem"
 echo "window at $X,$Y"
 
-# Moves the pointer to a pixel of the window's drawing area.
-point() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
+xdotool mousemove 0 0
+qm_point 1 1
+qm_retry 10 grep -q 'pointer 1,1$' output || fail "the first pointer move never arrived"
+cp output received.start # everything up to here is set-up
 
-point 1 1
-retry grep -q 'pointer 1,1$' received || fail "the first pointer move never arrived"
-cp received received.start # everything up to here is set-up
-
-point 640 96
+qm_point 640 96
 xdotool click 3                # right
-point 100 50
+qm_point 100 50
 xdotool click 1                # left
 xdotool click 2                # middle
 xdotool click 8                # first extra button
@@ -61,17 +36,10 @@ xdotool key KP_End              # the keypad's 1 with Num Lock off
 xdotool key --delay 0 i p b grave minus Return 1 0 Tab
 xdotool key Escape
 
-for attempt in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "InputEcho ended with $status instead of on Escape"
+qm_expect_exit 0 # on Escape
 
-grep -qx 'input started yes' received || fail "the input manager did not start"
-tail -n +"$(($(wc -l <received.start) + 1))" received >actions
+grep -qx 'input started yes' output || fail "the input manager did not start"
+tail -n +"$(($(wc -l <received.start) + 1))" output >actions
 expected="mouse action 1 button -1 at 640,96 pointer 640,96
 mouse action 0 button 1 at 640,96 pointer 640,96
 mouse action 1 button -1 at 100,50 pointer 100,50

@@ -18,6 +18,8 @@ done
 qm_work=$(mktemp -d)
 qm_pids=()
 qm_window=""
+qm_game_pid=""
+qm_game_dir=$qm_work/game # where the program under test runs and writes its log
 qm_started=$SECONDS
 
 qm_cleanup() {
@@ -40,15 +42,15 @@ qm_artifacts=${QM_E2E_ARTIFACTS:+$QM_E2E_ARTIFACTS/$(basename "$0" .sh)}
 qm_keep_artifacts() {
     [ -n "$qm_artifacts" ] || return 0
     mkdir -p "$qm_artifacts"
-    cp "$qm_work"/*.png "$qm_work"/game/quillmote.log "$qm_work"/game/output "$qm_artifacts"/ 2>/dev/null
+    cp "$qm_work"/*.png "$qm_game_dir"/quillmote.log "$qm_game_dir"/output "$qm_artifacts"/ 2>/dev/null
     echo "pictures and log kept in $qm_artifacts"
 }
 
 qm_fail() {
     echo "FAIL: $*"
-    if [ -f "$qm_work/game/quillmote.log" ]; then
+    if [ -f "$(qm_game_log)" ]; then
         echo "--- last log lines other than frame times:"
-        grep -v ': Run time: \|: Waiting on counter$' "$qm_work/game/quillmote.log" | tail -n 15
+        grep -v ': Run time: \|: Waiting on counter$' "$(qm_game_log)" | tail -n 15
     fi
     qm_keep_artifacts
     exit 1
@@ -81,12 +83,23 @@ qm_find_window() {
     [ -n "$qm_window" ]
 }
 
-# Waits for the one window of the engine, raises it and sets X and Y to its corner on the screen.
-qm_take_window() {
-    qm_retry 10 qm_find_window || qm_fail "no window titled '$QM_WINDOW_TITLE'"
+# Waits up to the given seconds for the one window of the engine, raises it and sets X and Y to its corner on the
+# screen. Without such a window it sets qm_problem and returns 1, for scripts that go on to their next case.
+# shellcheck disable=SC2120 # bad_files.sh waits longer
+qm_raise_window() {
+    qm_retry "${1:-10}" qm_find_window || { qm_problem="no window titled '$QM_WINDOW_TITLE'"; return 1; }
     xdotool windowraise "$qm_window"
     eval "$(xdotool getwindowgeometry --shell "$qm_window")"
-    [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ] || qm_fail "window is ${WIDTH}x$HEIGHT, not 1024x768"
+    [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ] || { qm_problem="window is ${WIDTH}x$HEIGHT, not 1024x768"; return 1; }
+}
+
+qm_take_window() { qm_raise_window || qm_fail "$qm_problem"; }
+
+# Puts the pointer in the middle of the window, where keys reach it. The pointer leaves its last place first, since
+# the window may have opened around it and a synced move needs motion.
+qm_point_into_window() {
+    xdotool mousemove 0 0
+    qm_point 512 384
 }
 
 qm_window_gone() { ! xdotool search --name "^$QM_WINDOW_TITLE\$" >/dev/null 2>&1; }
@@ -148,7 +161,7 @@ qm_reference_pictures() {
     local pid=$!
     qm_pids+=("$pid")
     qm_take_window
-    qm_point 512 384 # keys go to the window under the pointer
+    qm_point_into_window
     local index
     for index in "${!names[@]}"; do
         qm_retry 10 grep -qx "showing $((index + 1))" "$folder/shown" || qm_fail "the reference ${names[$index]} never showed"
@@ -159,18 +172,23 @@ qm_reference_pictures() {
     qm_retry 5 qm_window_gone || qm_fail "the reference window stayed open"
 }
 
-qm_game_log() { echo "$qm_work/game/quillmote.log"; }
+qm_game_log() { echo "$qm_game_dir/quillmote.log"; }
+
+# Starts a program (the game binary by default) in the given folder, which must hold its run-time files; its
+# output goes to the folder's "output".
+qm_launch() {
+    local binary=${2:-${QM_BINARY:?QM_BINARY must name the quillmote binary}}
+    qm_game_dir=$1
+    (cd "$qm_game_dir" && exec "$binary" >"$qm_game_dir/output" 2>&1) &
+    qm_game_pid=$!
+    qm_pids+=("$qm_game_pid")
+}
 
 # Starts the game binary in its own scratch folder and takes its window.
 qm_start_game() {
-    local binary=${QM_BINARY:?QM_BINARY must name the quillmote binary}
-    local folder
-    folder=$(qm_scratch game)
-    (cd "$folder" && exec "$binary" >"$folder/output" 2>&1) &
-    qm_game_pid=$!
-    qm_pids+=("$qm_game_pid")
+    qm_launch "$(qm_scratch game)"
     qm_take_window
-    qm_point 512 384 # keys go to the window under the pointer
+    qm_point_into_window
 }
 
 # Log lines are "[hh:mm:ss]: text"; these look at the text only, which must match whole.
@@ -241,9 +259,9 @@ qm_game_ended() { ! qm_still_running; }
 # Waits for the game to end by itself and checks its exit code.
 qm_expect_exit() {
     local code=$1 seconds=${2:-5}
-    qm_retry "$seconds" qm_game_ended || qm_fail "the game did not end"
+    qm_retry "$seconds" qm_game_ended || qm_fail "the program did not end"
     wait "$qm_game_pid"
     local status=$?
-    [ "$status" -eq "$code" ] || qm_fail "the game ended with exit code $status, not $code"
+    [ "$status" -eq "$code" ] || qm_fail "the program ended with exit code $status, not $code"
 }
 

@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-cd "$work"
+cd "$work" || exit 1
 mkdir quillmote.log # a folder where the log file should go
 timeout 20 "$binary"
 status=$?
