@@ -91,3 +91,12 @@ public:
     qm::KeyCode key = qm::KeyCode::Undefined;
     qm::KeyAction action = qm::KeyAction::Pressed;
 };
+
+namespace qm {
+
+// The event as its own kind when its type text names that kind, nullptr when it is of another kind.
+const EventKeyboard* asKeyboardEvent(const Event& event);
+const EventMouse* asMouseEvent(const Event& event);
+const EventView* asViewEvent(const Event& event);
+
+} // namespace qm

@@ -65,15 +65,12 @@ int ViewObject::draw() {
 }
 
 int ViewObject::handleEvent(const Event& event) {
-    if (event.getType() != ViewEventType) {
-        return -1;
-    }
-    const auto& view = static_cast<const EventView&>(event);
-    if (view.caption != caption) {
+    const EventView* view = asViewEvent(event);
+    if (!view || view->caption != caption) {
         return -1;
     }
     // Wraps around instead of overflowing: the shown value is never clamped.
-    value = view.relative ? wrappingAdd(value, view.value) : view.value;
+    value = view->relative ? wrappingAdd(value, view->value) : view->value;
     return 0;
 }
 

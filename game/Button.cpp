@@ -23,11 +23,11 @@ const TrapOffer MouseRepellentOffer{50, "Mouse Repellent Button was clicked", "m
 } // namespace
 
 int Button::handleEvent(const qm::Event& event) {
-    if (event.getType() != qm::MouseEventType) {
+    const qm::EventMouse* mouse = qm::asMouseEvent(event);
+    if (!mouse) {
         return 0;
     }
-    const auto& mouse = static_cast<const qm::EventMouse&>(event);
-    if (mouse.action == qm::MouseAction::Clicked && contains(mouse.position)) {
+    if (mouse->action == qm::MouseAction::Clicked && contains(mouse->position)) {
         onClick();
     }
     return 1;

@@ -15,10 +15,8 @@ GameOver::GameOver() {
 int GameOver::draw() { return Object::draw(); }
 
 int GameOver::handleEvent(const qm::Event& event) {
-    if (event.getType() != qm::KeyboardEventType) {
-        return 0;
-    }
-    if (static_cast<const EventKeyboard&>(event).key == qm::KeyCode::C) {
+    const EventKeyboard* press = qm::asKeyboardEvent(event);
+    if (press && press->key == qm::KeyCode::C) {
         qm::WorldManager::instance().queueDeletion(this);
         qm::GameManager::instance().setGameOver(true);
     }

@@ -62,13 +62,10 @@ void buildPlayField(GameStart* start) {
 int Reticle::draw() { return qm::DisplayManager::instance().drawGlyph(getPosition(), '+', qm::Color::Red); }
 
 int Reticle::handleEvent(const qm::Event& event) {
-    if (event.getType() != qm::MouseEventType) {
+    const qm::EventMouse* mouse = qm::asMouseEvent(event);
+    if (!mouse || mouse->action != qm::MouseAction::Moved) {
         return 0;
     }
-    const auto& mouse = static_cast<const qm::EventMouse&>(event);
-    if (mouse.action != qm::MouseAction::Moved) {
-        return 0;
-    }
-    setPosition(qm::DisplayManager::instance().pixelsToCells(mouse.position));
+    setPosition(qm::DisplayManager::instance().pixelsToCells(mouse->position));
     return 1;
 }

@@ -15,16 +15,12 @@ void showCentred(qm::Object& screen, const char* type, const char* sprite) {
     screen.setPosition({static_cast<float>(display.cellsWide() / 2), static_cast<float>(display.cellsHigh() / 2)});
 }
 
-const EventKeyboard* asKeyPress(const qm::Event& event) {
-    return event.getType() == qm::KeyboardEventType ? static_cast<const EventKeyboard*>(&event) : nullptr;
-}
-
 } // namespace
 
 GameStart::GameStart() { showCentred(*this, "GameStart", "game-name"); }
 
 int GameStart::handleEvent(const qm::Event& event) {
-    const EventKeyboard* press = asKeyPress(event);
+    const EventKeyboard* press = qm::asKeyboardEvent(event);
     if (!press) {
         return 0;
     }
@@ -43,7 +39,7 @@ int GameStart::handleEvent(const qm::Event& event) {
 Instructions::Instructions() { showCentred(*this, "Instructions", "instructions"); }
 
 int Instructions::handleEvent(const qm::Event& event) {
-    const EventKeyboard* press = asKeyPress(event);
+    const EventKeyboard* press = qm::asKeyboardEvent(event);
     if (!press) {
         return 0;
     }

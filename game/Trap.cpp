@@ -18,11 +18,10 @@ constexpr double CrossCellHeightFactor = 0.03125; // 1 / 32
 } // namespace
 
 int Trap::handleEvent(const qm::Event& event) {
-    const std::string type = event.getType();
-    if (type == qm::StepEventType) {
+    if (event.getType() == qm::StepEventType) {
         updateTrap();
-    } else if (type == qm::MouseEventType) {
-        if (static_cast<const qm::EventMouse&>(event).action == qm::MouseAction::Clicked && grabbed) {
+    } else if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
+        if (mouse->action == qm::MouseAction::Clicked && grabbed) {
             tryToPlace();
         }
     }

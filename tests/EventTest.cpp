@@ -42,6 +42,27 @@ TEST(Event, TypeTextsAreCaseSensitive) {
     EXPECT_NE(event.getType(), qm::ViewEventType);
 }
 
+TEST(Event, KindsAreRecognisedByTheirTypeTextOnlyWhenTheyAreThatKind) {
+    const EventKeyboard keyboard;
+    const qm::EventMouse mouse;
+    const qm::EventView view("HP", 1);
+    qm::EventMouse renamedMouse;
+    renamedMouse.setType(qm::ViewEventType);
+    qm::Event forged;
+    forged.setType(qm::MouseEventType);
+
+    EXPECT_EQ(qm::asKeyboardEvent(keyboard), &keyboard);
+    EXPECT_EQ(qm::asMouseEvent(mouse), &mouse);
+    EXPECT_EQ(qm::asViewEvent(view), &view);
+    for (const qm::Event* other : {static_cast<const qm::Event*>(&mouse), static_cast<const qm::Event*>(&view)}) {
+        EXPECT_EQ(qm::asKeyboardEvent(*other), nullptr);
+    }
+    EXPECT_EQ(qm::asMouseEvent(keyboard), nullptr);
+    EXPECT_EQ(qm::asMouseEvent(renamedMouse), nullptr);
+    EXPECT_EQ(qm::asViewEvent(renamedMouse), nullptr);
+    EXPECT_EQ(qm::asMouseEvent(forged), nullptr);
+}
+
 TEST(KeyCode, GameKeysHaveTheirFixedValues) {
     const struct {
         qm::KeyCode key;

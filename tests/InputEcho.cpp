@@ -20,10 +20,10 @@ public:
             if (steps == 1) {
                 print("ready");
             }
-        } else if (event.getType() == qm::KeyboardEventType) {
-            echoKey(static_cast<const EventKeyboard&>(event));
-        } else if (event.getType() == qm::MouseEventType) {
-            echoMouse(static_cast<const qm::EventMouse&>(event));
+        } else if (const EventKeyboard* keyboard = qm::asKeyboardEvent(event)) {
+            echoKey(*keyboard);
+        } else if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
+            echoMouse(*mouse);
         }
         if (escapePressed || stepLimitReached) {
             qm::GameManager::instance().setGameOver(true);

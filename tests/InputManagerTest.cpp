@@ -68,14 +68,12 @@ public:
 
 private:
     void record(const qm::Event& event) {
-        if (event.getType() == qm::KeyboardEventType) {
-            const auto& keyboard = static_cast<const EventKeyboard&>(event);
-            log.push_back(name + "key " + std::to_string(static_cast<int>(keyboard.key)) + " action " +
-                          std::to_string(static_cast<int>(keyboard.action)));
-        } else if (event.getType() == qm::MouseEventType) {
-            const auto& mouse = static_cast<const qm::EventMouse&>(event);
-            log.push_back(name + "mouse action " + std::to_string(static_cast<int>(mouse.action)) + " button " +
-                          std::to_string(static_cast<int>(mouse.button)) + " at " + pixels(mouse.position));
+        if (const EventKeyboard* keyboard = qm::asKeyboardEvent(event)) {
+            log.push_back(name + "key " + std::to_string(static_cast<int>(keyboard->key)) + " action " +
+                          std::to_string(static_cast<int>(keyboard->action)));
+        } else if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
+            log.push_back(name + "mouse action " + std::to_string(static_cast<int>(mouse->action)) + " button " +
+                          std::to_string(static_cast<int>(mouse->button)) + " at " + pixels(mouse->position));
         }
     }
 

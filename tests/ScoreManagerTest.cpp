@@ -30,7 +30,9 @@ TEST_F(ScoreManagerTest, SetPointsAnnouncesTheDifferenceSoTheDisplayFollows) {
     std::vector<int> announced;
     auto* listener = new ProbeObject;
     listener->onEvent = [&](const qm::Event& event) {
-        announced.push_back(static_cast<const qm::EventView&>(event).value);
+        if (const qm::EventView* view = qm::asViewEvent(event)) {
+            announced.push_back(view->value);
+        }
     };
 
     for (int points : {100, 130, 80, 80}) {
