@@ -13,9 +13,7 @@ qm_reference_pictures \
     sent hud=100,10,100 \
     over sprite=Sprites/game-over-spr.txt
 
-qm_start_game
-xdotool key p
-qm_wait_picture start "$QM_HEADS_UP_AREA"
+qm_start_play
 
 qm_point_cell 70 19.5 # the send-wave button
 xdotool click --repeat 10 --delay 100 1

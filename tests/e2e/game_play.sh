@@ -10,9 +10,7 @@ qm_reference_pictures \
     sent hud=0,1,100 \
     killed hud=10,1,100
 
-qm_start_game
-xdotool key p
-qm_wait_picture start "$QM_HEADS_UP_AREA"
+qm_start_play
 qm_pass "P shows the play field with Points 100, Wave 0, HP 100 in yellow"
 
 from=$(qm_log_lines)

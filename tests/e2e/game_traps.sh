@@ -10,9 +10,7 @@ qm_reference_pictures \
     glued hud=60,0,100 \
     sent hud=10,3,100
 
-qm_start_game
-xdotool key p
-qm_wait_picture start "$QM_HEADS_UP_AREA"
+qm_start_play
 
 # Buys a trap with the button at the given column and checks the log tells of it.
 buy() {

@@ -191,6 +191,13 @@ qm_start_game() {
     qm_point_into_window
 }
 
+# Starts the game and presses P; the heads-up line must then look like the reference picture "start".
+qm_start_play() {
+    qm_start_game
+    xdotool key p
+    qm_wait_picture start "$QM_HEADS_UP_AREA"
+}
+
 # Log lines are "[hh:mm:ss]: text"; these look at the text only, which must match whole.
 qm_log_count() { awk -v text="$1" 'substr($0, index($0, "]: ") + 3) == text { n++ } END { print n + 0 }' "$(qm_game_log)"; }
 
