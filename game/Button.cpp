@@ -44,12 +44,12 @@ void TrapButton::onClick() {
     qm::LogManager& log = qm::LogManager::instance();
     log.writeLine("%s", offer.clickedMessage);
     qm::ScoreManager& score = qm::ScoreManager::instance();
-    if (score.getPoints() < cost) {
+    if (score.getPoints() < offer.cost) {
         log.writeLine("not enough points");
         return;
     }
     log.writeLine("Subtracted points");
-    score.setPoints(score.getPoints() - cost);
+    score.setPoints(score.getPoints() - offer.cost);
 
     Trap* trap = offer.makeTrap();
     trap->setType("Trap");

@@ -32,14 +32,13 @@ struct TrapOffer {
 class TrapButton : public Button {
 public:
     void onClick() override;
-    std::int32_t getCost() const { return cost; }
+    std::int32_t getCost() const { return offer.cost; }
 
 protected:
-    explicit TrapButton(const TrapOffer& offer) : offer(offer), cost(offer.cost) {}
+    explicit TrapButton(const TrapOffer& offer) : offer(offer) {}
 
 private:
     const TrapOffer& offer;
-    std::int32_t cost;
 };
 
 class MouseTrapButton : public TrapButton {

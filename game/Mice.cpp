@@ -58,16 +58,12 @@ const char* spriteOf(Heading heading) {
 
 } // namespace
 
+// Speeds, health and the first leg come from the member initialisers: walking right along the top, forward.
 Mice::Mice() {
-    horizontalSpeed = 0.25f;
-    verticalSpeed = 0.075f;
-    health = 1;
     assignSprite(spriteOf(Heading::Right));
     setType("mouse");
     setSolidity(qm::Solidity::Intangible);
     setPosition({-2.0f, 2.0f});
-    walkVelocity = {horizontalSpeed, 0.0f};
-    pathDirection = 1;
     applyWalkVelocity();
 }
 

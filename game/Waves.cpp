@@ -90,8 +90,6 @@ MiceWave* generateWave(std::int32_t w) {
         auto* attack = new MiceAttack;
         attack->mouseCount = w + i;
         attack->spawnInterval = 2 - w / 20;
-        attack->waitSteps = -1;
-        attack->spawnedCount = -1;
         attack->healthBonus = w / 5;
         // Rounded to single precision before truncation: w / 60 for every wave a player can reach.
         attack->speedBonus = static_cast<std::int32_t>(static_cast<float>((w / 3) * 0.05));
@@ -99,8 +97,6 @@ MiceWave* generateWave(std::int32_t w) {
     }
     auto* wave = new MiceWave(attackIds);
     wave->attackInterval = 4 - w / 10;
-    wave->waitSteps = -1;
-    wave->nextAttack = -1;
     gameLog().writeLine("Generated wave");
     return wave;
 }
