@@ -4,7 +4,7 @@
 #include "Event.hpp"
 #include "WorldManager.hpp"
 
-#include <sstream>
+#include <string>
 
 namespace qm {
 
@@ -47,9 +47,7 @@ void ViewObject::setBordered(bool newBordered) {
 }
 
 int ViewObject::draw() {
-    std::ostringstream number;
-    number << value;
-    const std::string body = caption + " " + number.str();
+    const std::string body = caption + " " + std::to_string(value);
     const std::string line = bordered ? "|" + body + "|" : body;
 
     const BoundingBox bounds = WorldManager::instance().getBounds();
