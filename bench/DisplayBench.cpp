@@ -1,15 +1,15 @@
 // What one frame of glyph drawing costs on the real window (run under an X server): the display's batched drawing
 // beside the plain two draws per glyph, for a full screen, 200 glyphs and the play field with 50 mice, plus the
 // batched frames with glibc's default heap trimming. Ends with the medians side by side and their ratios.
-#include "DisplayManager.hpp"
-#include "FrameRecord.hpp"
 #include "Platform.hpp"
 #include "PlayFieldScene.hpp"
 #include "ReferenceRenderer.hpp"
-#include "ResourceManager.hpp"
 #include "ScoreManager.hpp"
 #include "SpriteManifest.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/Canvas.hpp>
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/ResourceManager.hpp>
+#include <quillmote/WorldManager.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@
 
 namespace {
 
-using Glyphs = std::vector<qm::FrameRecord::Glyph>;
+using Glyphs = std::vector<qm::Canvas::Glyph>;
 
 constexpr int SparseGlyphs = 200;
 constexpr int PlayFieldMice = 50;
@@ -86,7 +86,7 @@ Glyphs playFieldWithMice() {
 
     qm::DisplayManager& display = qm::DisplayManager::instance();
     world.draw();
-    Glyphs glyphs = display.currentFrame().glyphs();
+    Glyphs glyphs = display.canvas().glyphs();
     display.presentFrame();
     std::printf("Play field: %zu mice on the path, %zu glyphs a frame\n", world.findByType("mouse").size(),
                 glyphs.size());
@@ -107,7 +107,7 @@ void drawFrames(benchmark::State& state, Heap heap, const std::function<void()>&
 
 void drawBatched(const Glyphs& glyphs) {
     qm::DisplayManager& display = qm::DisplayManager::instance();
-    for (const qm::FrameRecord::Glyph& glyph : glyphs) {
+    for (const qm::Canvas::Glyph& glyph : glyphs) {
         display.drawGlyph(glyph.position, glyph.character, glyph.color);
     }
 }

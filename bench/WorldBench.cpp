@@ -1,7 +1,7 @@
 // The world's per-frame costs with a full world of 1000 objects.
-#include "Event.hpp"
-#include "Object.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/Event.hpp>
+#include <quillmote/Object.hpp>
+#include <quillmote/WorldManager.hpp>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a sprite file, loaded and then drawn frame by frame; checks the loader's promises.
-#include "AnimationState.hpp"
-#include "ResourceManager.hpp"
-#include "Sprite.hpp"
+#include <quillmote/AnimationState.hpp>
+#include <quillmote/ResourceManager.hpp>
+#include <quillmote/Sprite.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -113,8 +113,8 @@ struct Summary {
         }
     }
     bool operator==(const Summary& other) const {
-        return frames == other.frames && width == other.width && height == other.height &&
-               slowdown == other.slowdown && color == other.color && texts == other.texts;
+        return frames == other.frames && width == other.width && height == other.height && slowdown == other.slowdown &&
+               color == other.color && texts == other.texts;
     }
 };
 

@@ -1,24 +1,23 @@
 #include "Button.hpp"
 
-#include "DisplayManager.hpp"
-#include "Event.hpp"
-#include "InputManager.hpp"
-#include "LogManager.hpp"
 #include "ScoreManager.hpp"
 #include "Trap.hpp"
 #include "Waves.hpp"
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/Event.hpp>
+#include <quillmote/InputManager.hpp>
+#include <quillmote/LogManager.hpp>
 
 namespace {
 
-template <typename Kind>
-Trap* make() {
+template <typename Kind> Trap* make() {
     return new Kind;
 }
 
 const TrapOffer MouseTrapOffer{100, "Mouse Trap Button was clicked", "mouse-trap", 100, 100, 10, make<MouseTrap>};
 const TrapOffer GlueTrapOffer{20, "Glue Trap Button was clicked", "glue-trap", 200, 100, 1, make<GlueTrap>};
-const TrapOffer MouseRepellentOffer{50, "Mouse Repellent Button was clicked", "mouse-repellent", 200, 100, 1,
-                                    make<MouseRepellent>};
+const TrapOffer MouseRepellentOffer{
+    50, "Mouse Repellent Button was clicked", "mouse-repellent", 200, 100, 1, make<MouseRepellent>};
 
 } // namespace
 
@@ -71,4 +70,6 @@ GlueTrapButton::GlueTrapButton() : TrapButton(GlueTrapOffer) {}
 
 MouseRepellentButton::MouseRepellentButton() : TrapButton(MouseRepellentOffer) {}
 
-void SendWaveButton::onClick() { sendNextWave(); }
+void SendWaveButton::onClick() {
+    sendNextWave();
+}

@@ -1,7 +1,7 @@
 // Buttons drawn on the play field: a click inside a button's box runs its action.
 #pragma once
 
-#include "Object.hpp"
+#include <quillmote/Object.hpp>
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "GameOver.hpp"
 
-#include "Event.hpp"
-#include "GameManager.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/Event.hpp>
+#include <quillmote/GameManager.hpp>
+#include <quillmote/WorldManager.hpp>
 
 GameOver::GameOver() {
     setType("GameOver");
@@ -12,7 +12,9 @@ GameOver::GameOver() {
     storeAnchor(qm::ScreenAnchor::Center);
 }
 
-int GameOver::draw() { return Object::draw(); }
+int GameOver::draw() {
+    return Object::draw();
+}
 
 int GameOver::handleEvent(const qm::Event& event) {
     const EventKeyboard* press = qm::asKeyboardEvent(event);

@@ -1,7 +1,7 @@
 // The game-over picture in the middle of the screen; the C key ends the program.
 #pragma once
 
-#include "ViewObject.hpp"
+#include <quillmote/ViewObject.hpp>
 
 class GameOver : public qm::ViewObject {
 public:

@@ -1,10 +1,10 @@
 #include "Mice.hpp"
 
-#include "Event.hpp"
 #include "GameOver.hpp"
-#include "LogManager.hpp"
 #include "ScoreManager.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/Event.hpp>
+#include <quillmote/LogManager.hpp>
+#include <quillmote/WorldManager.hpp>
 
 namespace {
 
@@ -20,17 +20,17 @@ struct TurnRule {
 
 // Index = leg - 1. Leg 11 never turns forward: the mouse walks right until it leaves the field.
 const TurnRule ForwardRules[] = {
-    {true, true, 74.5f, Heading::Down},   {false, true, 12.0f, Heading::Left}, {true, false, 45.5f, Heading::Up},
-    {false, false, 5.0f, Heading::Left},  {true, false, 5.0f, Heading::Down},  {false, true, 17.0f, Heading::Right},
+    {true, true, 74.5f, Heading::Down},   {false, true, 12.0f, Heading::Left},  {true, false, 45.5f, Heading::Up},
+    {false, false, 5.0f, Heading::Left},  {true, false, 5.0f, Heading::Down},   {false, true, 17.0f, Heading::Right},
     {true, true, 14.5f, Heading::Up},     {false, false, 9.0f, Heading::Right}, {true, true, 32.5f, Heading::Down},
     {false, true, 16.0f, Heading::Right},
 };
 
 // Index = leg - 2. Leg 1 never turns backward: the mouse walks left, off the field.
 const TurnRule BackwardRules[] = {
-    {false, false, 2.0f, Heading::Left},  {true, true, 74.5f, Heading::Up},    {false, true, 12.0f, Heading::Right},
-    {true, true, 45.5f, Heading::Down},   {false, false, 5.0f, Heading::Right}, {true, false, 5.0f, Heading::Up},
-    {false, true, 17.0f, Heading::Left},  {true, false, 14.5f, Heading::Down}, {false, false, 9.0f, Heading::Left},
+    {false, false, 2.0f, Heading::Left}, {true, true, 74.5f, Heading::Up},     {false, true, 12.0f, Heading::Right},
+    {true, true, 45.5f, Heading::Down},  {false, false, 5.0f, Heading::Right}, {true, false, 5.0f, Heading::Up},
+    {false, true, 17.0f, Heading::Left}, {true, false, 14.5f, Heading::Down},  {false, false, 9.0f, Heading::Left},
     {true, false, 32.5f, Heading::Up},
 };
 
@@ -48,10 +48,14 @@ bool reached(const TurnRule& rule, qm::Vec2 position) {
 
 const char* spriteOf(Heading heading) {
     switch (heading) {
-    case Heading::Right: return "mouse-right";
-    case Heading::Left: return "mouse-left";
-    case Heading::Down: return "mouse-down";
-    case Heading::Up: return "mouse-up";
+    case Heading::Right:
+        return "mouse-right";
+    case Heading::Left:
+        return "mouse-left";
+    case Heading::Down:
+        return "mouse-down";
+    case Heading::Up:
+        return "mouse-up";
     }
     return "mouse-right";
 }
@@ -111,9 +115,13 @@ void Mice::walk() {
     }
 }
 
-void Mice::followPathForward() { followPath(true); }
+void Mice::followPathForward() {
+    followPath(true);
+}
 
-void Mice::followPathBackward() { followPath(false); }
+void Mice::followPathBackward() {
+    followPath(false);
+}
 
 void Mice::followPath(bool forward) {
     const TurnRule* rule = ruleFor(pathLeg, forward);
@@ -125,10 +133,18 @@ void Mice::followPath(bool forward) {
 void Mice::turn(Heading heading, std::int32_t legChange) {
     assignSprite(spriteOf(heading));
     switch (heading) {
-    case Heading::Right: walkVelocity = {horizontalSpeed, 0.0f}; break;
-    case Heading::Left: walkVelocity = {-horizontalSpeed, 0.0f}; break;
-    case Heading::Down: walkVelocity = {0.0f, verticalSpeed}; break;
-    case Heading::Up: walkVelocity = {0.0f, -verticalSpeed}; break;
+    case Heading::Right:
+        walkVelocity = {horizontalSpeed, 0.0f};
+        break;
+    case Heading::Left:
+        walkVelocity = {-horizontalSpeed, 0.0f};
+        break;
+    case Heading::Down:
+        walkVelocity = {0.0f, verticalSpeed};
+        break;
+    case Heading::Up:
+        walkVelocity = {0.0f, -verticalSpeed};
+        break;
     }
     pathLeg += legChange;
     scaleWalkVelocity(speedMultiplier);

@@ -1,7 +1,7 @@
 // A mouse: walks the path's eleven legs, reacts to glue and repellent, costs hit points when it escapes.
 #pragma once
 
-#include "Object.hpp"
+#include <quillmote/Object.hpp>
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 #include "PlayField.hpp"
 
 #include "Button.hpp"
-#include "DisplayManager.hpp"
-#include "Event.hpp"
 #include "ScoreManager.hpp"
 #include "Screens.hpp"
-#include "ViewObject.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/Event.hpp>
+#include <quillmote/ViewObject.hpp>
+#include <quillmote/WorldManager.hpp>
 
 namespace {
 
@@ -59,7 +59,9 @@ void buildPlayField(GameStart* start) {
     qm::WorldManager::instance().queueDeletion(start);
 }
 
-int Reticle::draw() { return qm::DisplayManager::instance().drawGlyph(getPosition(), '+', qm::Color::Red); }
+int Reticle::draw() {
+    return qm::DisplayManager::instance().drawGlyph(getPosition(), '+', qm::Color::Red);
+}
 
 int Reticle::handleEvent(const qm::Event& event) {
     const qm::EventMouse* mouse = qm::asMouseEvent(event);

@@ -1,7 +1,7 @@
 // The play field: the pointer reticle, the buttons, the heads-up values, the path and the starting points.
 #pragma once
 
-#include "Object.hpp"
+#include <quillmote/Object.hpp>
 
 class GameStart;
 

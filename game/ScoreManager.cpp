@@ -1,6 +1,6 @@
 #include "ScoreManager.hpp"
 
-#include "Event.hpp"
+#include <quillmote/Event.hpp>
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // Holds the numbers the game is played for: points, the number of the next wave, and hit points.
 #pragma once
 
-#include "Manager.hpp"
+#include <quillmote/Manager.hpp>
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "Screens.hpp"
 
-#include "DisplayManager.hpp"
-#include "Event.hpp"
-#include "GameManager.hpp"
 #include "PlayField.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/Event.hpp>
+#include <quillmote/GameManager.hpp>
+#include <quillmote/WorldManager.hpp>
 
 namespace {
 
@@ -17,7 +17,9 @@ void showCentred(qm::Object& screen, const char* type, const char* sprite) {
 
 } // namespace
 
-GameStart::GameStart() { showCentred(*this, "GameStart", "game-name"); }
+GameStart::GameStart() {
+    showCentred(*this, "GameStart", "game-name");
+}
 
 int GameStart::handleEvent(const qm::Event& event) {
     const EventKeyboard* press = qm::asKeyboardEvent(event);
@@ -29,14 +31,21 @@ int GameStart::handleEvent(const qm::Event& event) {
         new Instructions;
         qm::WorldManager::instance().queueDeletion(this);
         break;
-    case qm::KeyCode::P: buildPlayField(this); break;
-    case qm::KeyCode::Q: qm::GameManager::instance().setGameOver(true); break;
-    default: break;
+    case qm::KeyCode::P:
+        buildPlayField(this);
+        break;
+    case qm::KeyCode::Q:
+        qm::GameManager::instance().setGameOver(true);
+        break;
+    default:
+        break;
     }
     return 1;
 }
 
-Instructions::Instructions() { showCentred(*this, "Instructions", "instructions"); }
+Instructions::Instructions() {
+    showCentred(*this, "Instructions", "instructions");
+}
 
 int Instructions::handleEvent(const qm::Event& event) {
     const EventKeyboard* press = qm::asKeyboardEvent(event);

@@ -1,7 +1,7 @@
 // The title screen and the instructions screen, each one picture that reacts to letter keys.
 #pragma once
 
-#include "Object.hpp"
+#include <quillmote/Object.hpp>
 
 // I shows the instructions, P starts play, Q quits.
 class GameStart : public qm::Object {

@@ -1,6 +1,6 @@
 #include "SpriteManifest.hpp"
 
-#include "ResourceManager.hpp"
+#include <quillmote/ResourceManager.hpp>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "Trap.hpp"
 
-#include "DisplayManager.hpp"
-#include "Event.hpp"
-#include "InputManager.hpp"
-#include "LogManager.hpp"
 #include "Mice.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/Event.hpp>
+#include <quillmote/InputManager.hpp>
+#include <quillmote/LogManager.hpp>
+#include <quillmote/WorldManager.hpp>
 
 #include <cmath>
 
@@ -83,7 +83,9 @@ std::vector<Mice*> Trap::miceWithinReach() const {
     return within;
 }
 
-bool Trap::anyMouseWithinReach() const { return !miceWithinReach().empty(); }
+bool Trap::anyMouseWithinReach() const {
+    return !miceWithinReach().empty();
+}
 
 void Trap::forEachMouseWithinReach(const std::function<void(Mice&)>& effect) const {
     for (Mice* mouse : miceWithinReach()) {

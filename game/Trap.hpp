@@ -1,7 +1,7 @@
 // The player's traps: held by the pointer until placed, then rest, arm and act on the mice within reach.
 #pragma once
 
-#include "Object.hpp"
+#include <quillmote/Object.hpp>
 
 #include <cstdint>
 #include <functional>

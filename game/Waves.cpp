@@ -1,18 +1,22 @@
 #include "Waves.hpp"
 
-#include "Event.hpp"
-#include "LogManager.hpp"
 #include "Mice.hpp"
 #include "ScoreManager.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/Event.hpp>
+#include <quillmote/LogManager.hpp>
+#include <quillmote/WorldManager.hpp>
 
 namespace {
 
-qm::LogManager& gameLog() { return qm::LogManager::instance(); }
+qm::LogManager& gameLog() {
+    return qm::LogManager::instance();
+}
 
 } // namespace
 
-MiceAttack::MiceAttack() { setType("aa"); }
+MiceAttack::MiceAttack() {
+    setType("aa");
+}
 
 void MiceAttack::startAttack() {
     gameLog().writeLine("Spawnining initial attack");

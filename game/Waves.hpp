@@ -1,7 +1,7 @@
 // Waves of mice: three attacks started one after the other, each sending its mice over time.
 #pragma once
 
-#include "Object.hpp"
+#include <quillmote/Object.hpp>
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Program entry: start the engine, load the pictures, show the title screen, run the frame loop, shut down.
-#include "GameManager.hpp"
-#include "LogManager.hpp"
 #include "ScoreManager.hpp"
 #include "Screens.hpp"
 #include "SpriteManifest.hpp"
+#include <quillmote/GameManager.hpp>
+#include <quillmote/LogManager.hpp>
 
 int main() {
     qm::GameManager& game = qm::GameManager::instance();

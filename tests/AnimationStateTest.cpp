@@ -1,9 +1,10 @@
 // Which frame an animation shows draw after draw, where an object's frame lands on screen, and taking a sprite.
-#include "AnimationState.hpp"
-#include "DisplayFixture.hpp"
-#include "ResourceManager.hpp"
-#include "Sprite.hpp"
+#include "CanvasText.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/AnimationState.hpp>
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/ResourceManager.hpp>
+#include <quillmote/Sprite.hpp>
 
 #include <gtest/gtest.h>
 
@@ -30,33 +31,12 @@ Sprite makeSprite(std::int32_t width, std::int32_t height, const std::vector<std
     return sprite;
 }
 
-// The cells of one screen row that something was drawn on this frame, as text ('.' for cells left alone).
-std::string drawnRow(int row) {
-    const qm::FrameRecord& frame = qm::DisplayManager::instance().currentFrame();
-    std::string line;
-    for (int column = 0; column < qm::FrameRecord::Columns; ++column) {
-        const qm::FrameRecord::Cell& cell = frame.at(column, row);
-        line += cell.drawn ? cell.character : '.';
-    }
-    return line;
-}
-
-int drawnCells() {
-    int count = 0;
-    for (int row = 0; row < qm::FrameRecord::Rows; ++row) {
-        for (char c : drawnRow(row)) {
-            count += c != '.' ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // Starts each test on a cleared frame; presentFrame clears what the previous frame drew.
 class DrawnAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override { display.presentFrame(); }
 
-    qm::DisplayManager& display = startTestDisplay();
+    qm::DisplayManager& display = qm::DisplayManager::instance();
 };
 
 TEST(AnimationStateTest, EachFrameIsShownForSlowdownDrawsInFileOrder) {
@@ -102,7 +82,7 @@ TEST_F(DrawnAnimationTest, AFrozenAnimationDrawsTheSameFrameEveryTime) {
     animation.slowdownCount = AnimationState::Frozen;
     for (int draw = 0; draw < 3; ++draw) {
         EXPECT_EQ(animation.drawFrame({10.0f, 3.0f}), -1);
-        EXPECT_EQ(display.currentFrame().at(10, 3).character, 'b') << "draw " << draw;
+        EXPECT_EQ(display.canvas().at(10, 3).character, 'b') << "draw " << draw;
         display.presentFrame();
     }
     EXPECT_EQ(animation.frameIndex, 1);
@@ -116,7 +96,7 @@ TEST_F(DrawnAnimationTest, TheDrawnPictureFollowsTheSlowdown) {
     std::string drawn;
     for (int draw = 0; draw < 9; ++draw) {
         animation.drawFrame({7.0f, 7.0f});
-        drawn += display.currentFrame().at(7, 7).character;
+        drawn += display.canvas().at(7, 7).character;
         display.presentFrame();
     }
     EXPECT_EQ(drawn, "aaaabbbba");
@@ -132,7 +112,7 @@ TEST_F(DrawnAnimationTest, FramesAreCentredOnThePosition) {
     second.sprite = &even;
     first.drawFrame({10.0f, 5.0f});
     second.drawFrame({30.0f, 5.0f});
-    EXPECT_EQ(drawnRow(3), std::string(qm::FrameRecord::Columns, '.'));
+    EXPECT_EQ(drawnRow(3), std::string(qm::Canvas::Columns, '.'));
     EXPECT_EQ(drawnRow(4).substr(8, 5) + drawnRow(4).substr(27, 6), ".abc."
                                                                     ".ABCD.");
     EXPECT_EQ(drawnRow(5).substr(8, 5) + drawnRow(5).substr(27, 6), ".def."
@@ -140,7 +120,7 @@ TEST_F(DrawnAnimationTest, FramesAreCentredOnThePosition) {
     EXPECT_EQ(drawnRow(6).substr(8, 5) + drawnRow(6).substr(27, 6), ".ghi."
                                                                     "......");
     EXPECT_EQ(drawnCells(), 17);
-    EXPECT_EQ(display.currentFrame().at(11, 5).color, Color::Green);
+    EXPECT_EQ(display.canvas().at(11, 5).color, Color::Green);
 }
 
 TEST_F(DrawnAnimationTest, SpacesInAFrameCoverWhatWasDrawnBefore) {
@@ -150,7 +130,7 @@ TEST_F(DrawnAnimationTest, SpacesInAFrameCoverWhatWasDrawnBefore) {
     animation.sprite = &sprite;
     animation.drawFrame({10.0f, 5.0f});
     EXPECT_EQ(drawnRow(5).substr(7, 7), ".A   E.");
-    EXPECT_EQ(display.currentFrame().at(9, 5).color, Color::Green);
+    EXPECT_EQ(display.canvas().at(9, 5).color, Color::Green);
 }
 
 TEST_F(DrawnAnimationTest, AShortFrameTextLeavesItsMissingCellsUndrawn) {
@@ -227,7 +207,7 @@ TEST_F(AssignSpriteTest, ANewSpriteRestartsAtFrameZeroButKeepsTheCount) {
 }
 
 TEST_F(AssignSpriteTest, AnObjectDrawsItsFrameWithTheTopLeftAtItsCornerCell) {
-    startTestDisplay().presentFrame();
+    qm::DisplayManager::instance().presentFrame();
     auto* object = new qm::Object;
     ASSERT_EQ(object->assignSprite("five"), 0);
     object->setPosition({20.0f, 10.0f});
@@ -235,7 +215,7 @@ TEST_F(AssignSpriteTest, AnObjectDrawsItsFrameWithTheTopLeftAtItsCornerCell) {
     EXPECT_EQ(drawnRow(9).substr(17, 7), ".ABCDE.");
     EXPECT_EQ(drawnRow(10).substr(17, 7), ".F   J.");
     EXPECT_EQ(drawnRow(11).substr(17, 7), ".KLMNO.");
-    const qm::FrameRecord::Cell& topLeft = qm::DisplayManager::instance().currentFrame().at(18, 9);
+    const qm::Canvas::Cell& topLeft = qm::DisplayManager::instance().canvas().at(18, 9);
     EXPECT_EQ(topLeft.character, 'A');
     EXPECT_EQ(topLeft.color, Color::Green);
     EXPECT_EQ(drawnCells(), 15);

@@ -1,4 +1,4 @@
-#include "Event.hpp"
+#include <quillmote/Event.hpp>
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,9 @@ TEST(KeyCode, GameKeysHaveTheirFixedValues) {
         int value;
     } cases[] = {
         {qm::KeyCode::Undefined, -1}, {qm::KeyCode::Space, 0}, {qm::KeyCode::Slash, 14}, {qm::KeyCode::RShift, 18},
-        {qm::KeyCode::F1, 19},        {qm::KeyCode::F12, 30},  {qm::KeyCode::A, 31},      {qm::KeyCode::B, 32},
-        {qm::KeyCode::C, 33},         {qm::KeyCode::I, 39},    {qm::KeyCode::P, 46},      {qm::KeyCode::Q, 47},
-        {qm::KeyCode::Z, 56},         {qm::KeyCode::Num1, 57}, {qm::KeyCode::Num9, 65},   {qm::KeyCode::Num0, 66},
+        {qm::KeyCode::F1, 19},        {qm::KeyCode::F12, 30},  {qm::KeyCode::A, 31},     {qm::KeyCode::B, 32},
+        {qm::KeyCode::C, 33},         {qm::KeyCode::I, 39},    {qm::KeyCode::P, 46},     {qm::KeyCode::Q, 47},
+        {qm::KeyCode::Z, 56},         {qm::KeyCode::Num1, 57}, {qm::KeyCode::Num9, 65},  {qm::KeyCode::Num0, 66},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(static_cast<int>(entry.key), entry.value);

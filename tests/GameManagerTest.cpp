@@ -1,7 +1,7 @@
-#include "GameManager.hpp"
-#include "LogManager.hpp"
 #include "ScratchDirectory.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/GameManager.hpp>
+#include <quillmote/LogManager.hpp>
 
 #include <gtest/gtest.h>
 

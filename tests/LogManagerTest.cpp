@@ -1,5 +1,5 @@
-#include "LogManager.hpp"
 #include "ScratchDirectory.hpp"
+#include <quillmote/LogManager.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ObjectGroup.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/ObjectGroup.hpp>
 
 #include <gtest/gtest.h>
 

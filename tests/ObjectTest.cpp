@@ -1,5 +1,5 @@
-#include "Object.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/Object.hpp>
 
 #include <gtest/gtest.h>
 
@@ -90,14 +90,14 @@ TEST(BoxesIntersect, ClosedIntervalsOnBothAxes) {
         BoundingBox other;
         bool expected;
     } cases[] = {
-        {{{2.0f, 0.0f}, 2.0f, 2.0f}, true},    // shares an edge
-        {{{2.01f, 0.0f}, 2.0f, 2.0f}, false},  // just apart
-        {{{2.0f, 2.0f}, 1.0f, 1.0f}, true},    // shares a corner
-        {{{0.5f, 0.5f}, 0.5f, 0.5f}, true},    // inside
-        {{{-1.0f, -1.0f}, 5.0f, 5.0f}, true},  // around
-        {{{1.0f, 1.0f}, 0.0f, 0.0f}, true},    // a point inside
-        {{{0.0f, 3.0f}, 2.0f, 2.0f}, false},   // overlaps on x only
-        {{{-3.0f, 0.5f}, 2.0f, 1.0f}, false},  // overlaps on y only
+        {{{2.0f, 0.0f}, 2.0f, 2.0f}, true},   // shares an edge
+        {{{2.01f, 0.0f}, 2.0f, 2.0f}, false}, // just apart
+        {{{2.0f, 2.0f}, 1.0f, 1.0f}, true},   // shares a corner
+        {{{0.5f, 0.5f}, 0.5f, 0.5f}, true},   // inside
+        {{{-1.0f, -1.0f}, 5.0f, 5.0f}, true}, // around
+        {{{1.0f, 1.0f}, 0.0f, 0.0f}, true},   // a point inside
+        {{{0.0f, 3.0f}, 2.0f, 2.0f}, false},  // overlaps on x only
+        {{{-3.0f, 0.5f}, 2.0f, 1.0f}, false}, // overlaps on y only
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(qm::boxesIntersect(unit, entry.other), entry.expected)

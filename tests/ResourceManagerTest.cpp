@@ -1,6 +1,6 @@
 // Sprite files as the loader reads them, good and broken, and the sprite table that keeps them by label.
-#include "ResourceManager.hpp"
 #include "ScratchDirectory.hpp"
+#include <quillmote/ResourceManager.hpp>
 
 #include <gtest/gtest.h>
 

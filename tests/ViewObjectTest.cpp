@@ -1,7 +1,8 @@
 // Heads-up values: where the nine anchors put them, how view events change them and what they draw.
-#include "ViewObject.hpp"
-#include "DisplayFixture.hpp"
+#include "CanvasText.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/ViewObject.hpp>
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,8 @@ EventView viewEvent(const std::string& caption, std::int32_t value, bool relativ
     return event;
 }
 
-// The drawn cells of one screen row, '.' for cells left alone.
-std::string drawnRow(int row) {
-    const qm::FrameRecord& frame = qm::DisplayManager::instance().currentFrame();
-    std::string line;
-    for (int column = 0; column < qm::FrameRecord::Columns; ++column) {
-        line += frame.at(column, row).drawn ? frame.at(column, row).character : '.';
-    }
-    return line;
-}
-
 std::string blankRow() {
-    return std::string(qm::FrameRecord::Columns, '.');
+    return std::string(qm::Canvas::Columns, '.');
 }
 
 // Counts its draws, so a test can see whether the world drew it.
@@ -52,7 +43,7 @@ class DrawnViewObjectTest : public WorldFixture {
 protected:
     DrawnViewObjectTest() { display.presentFrame(); }
 
-    qm::DisplayManager& display = startTestDisplay();
+    qm::DisplayManager& display = qm::DisplayManager::instance();
 };
 
 TEST_F(ViewObjectTest, ANewOneIsAnIntangibleBorderedZeroAtTheTopCentre) {
@@ -181,7 +172,7 @@ TEST_F(DrawnViewObjectTest, ANewOneDrawsABarredZeroBetweenDashes) {
     EXPECT_EQ(drawnRow(2).substr(37, 6), ".----.");
     for (int column = 38; column <= 41; ++column) {
         for (int row = 0; row <= 2; ++row) {
-            EXPECT_EQ(display.currentFrame().at(column, row).color, Color::White) << column << "," << row;
+            EXPECT_EQ(display.canvas().at(column, row).color, Color::White) << column << "," << row;
         }
     }
     EXPECT_EQ(drawnRow(3), blankRow());
@@ -197,7 +188,7 @@ TEST_F(DrawnViewObjectTest, ANegativeValueShowsItsMinusSign) {
     EXPECT_EQ(drawnRow(11).substr(33, 14), ".------------.");
     EXPECT_EQ(drawnRow(12).substr(33, 14), ".|Points -20|.");
     EXPECT_EQ(drawnRow(13).substr(33, 14), ".------------.");
-    EXPECT_EQ(display.currentFrame().at(40, 12).color, Color::Yellow);
+    EXPECT_EQ(display.canvas().at(40, 12).color, Color::Yellow);
 }
 
 TEST_F(DrawnViewObjectTest, WithoutABorderItIsOneRowOfCaptionBlankAndValue) {

@@ -1,12 +1,12 @@
 // Shows expected pictures in the engine's real window, one after another, for the end-to-end scripts to capture and
 // compare with the game's screen: sprite files centred on the screen, or the heads-up line with given numbers.
 // Each argument is one picture, "sprite=FILE" or "hud=POINTS,WAVE,HP"; a key press moves on to the next.
-#include "DisplayManager.hpp"
-#include "Event.hpp"
-#include "GameManager.hpp"
-#include "ResourceManager.hpp"
-#include "ViewObject.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/Event.hpp>
+#include <quillmote/GameManager.hpp>
+#include <quillmote/ResourceManager.hpp>
+#include <quillmote/ViewObject.hpp>
+#include <quillmote/WorldManager.hpp>
 
 #include <cstdio>
 #include <string>

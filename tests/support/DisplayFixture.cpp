@@ -1,14 +1,26 @@
 #include "DisplayFixture.hpp"
 
+#include "SfmlWindow.hpp"
+
 #include <filesystem>
 
 qm::DisplayManager& startTestDisplay() {
     qm::DisplayManager& display = qm::DisplayManager::instance();
-    if (!display.renderWindow()) {
+    if (!display.hasWindow()) {
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(QM_RUNTIME_DIR);
         display.start();
         std::filesystem::current_path(previous);
     }
     return display;
+}
+
+sf::RenderWindow* displayWindow() {
+    qm::SfmlWindow* window = qm::openSfmlWindow();
+    return window ? &window->windowAfter(qm::DisplayManager::instance().canvas()) : nullptr;
+}
+
+const sf::Font* displayFont() {
+    const qm::SfmlWindow* window = qm::openSfmlWindow();
+    return window ? window->font() : nullptr;
 }

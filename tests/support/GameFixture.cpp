@@ -1,9 +1,9 @@
 #include "GameFixture.hpp"
 
-#include "LogManager.hpp"
-#include "ResourceManager.hpp"
 #include "ScoreManager.hpp"
 #include "SpriteManifest.hpp"
+#include <quillmote/LogManager.hpp>
+#include <quillmote/ResourceManager.hpp>
 
 #include <filesystem>
 #include <sstream>

@@ -1,10 +1,10 @@
 #include "PlayFieldScene.hpp"
 
-#include "Event.hpp"
 #include "Mice.hpp"
 #include "PlayField.hpp"
 #include "Screens.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/Event.hpp>
+#include <quillmote/WorldManager.hpp>
 
 void buildPlayFieldScene() {
     buildPlayField(new GameStart);

@@ -1,12 +1,13 @@
 #include "ReferenceRenderer.hpp"
 
+#include "DisplayFixture.hpp"
 #include "SfmlCompat.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/WorldManager.hpp>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
 ReferenceRenderer::ReferenceRenderer(qm::DisplayManager& display)
-    : display(display), glyph(qm::sfml::createText(*display.glyphFont(), 30)) {}
+    : display(display), glyph(qm::sfml::createText(*displayFont(), 30)) {}
 
 void ReferenceRenderer::drawGlyph(qm::Vec2 position, char character, qm::Color color) {
     const qm::BoundingBox view = qm::WorldManager::instance().getViewport();
@@ -15,7 +16,7 @@ void ReferenceRenderer::drawGlyph(qm::Vec2 position, char character, qm::Color c
 
 void ReferenceRenderer::drawInView(qm::Vec2 relative, char character, qm::Color color) {
     const qm::Vec2 pixels = display.cellsToPixels(relative);
-    sf::RenderWindow& window = *display.renderWindow();
+    sf::RenderWindow& window = *displayWindow();
 
     background.setSize({display.cellWidth(), display.cellHeight()});
     background.setFillColor(sf::Color(0, 0, 0, 255));
@@ -31,8 +32,8 @@ void ReferenceRenderer::drawInView(qm::Vec2 relative, char character, qm::Color 
     window.draw(*glyph);
 }
 
-void ReferenceRenderer::redraw(const std::vector<qm::FrameRecord::Glyph>& glyphs) {
-    for (const qm::FrameRecord::Glyph& recorded : glyphs) {
+void ReferenceRenderer::redraw(const std::vector<qm::Canvas::Glyph>& glyphs) {
+    for (const qm::Canvas::Glyph& recorded : glyphs) {
         drawInView(recorded.position, recorded.character, recorded.color);
     }
 }

@@ -2,8 +2,8 @@
 // into the display's own window with its own font: the picture the batched drawing has to match pixel for pixel.
 #pragma once
 
-#include "DisplayManager.hpp"
-#include "FrameRecord.hpp"
+#include <quillmote/Canvas.hpp>
+#include <quillmote/DisplayManager.hpp>
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -19,7 +19,7 @@ public:
     // As DisplayManager::drawGlyph, minus the record of the frame.
     void drawGlyph(qm::Vec2 position, char character, qm::Color color);
     // Draws recorded glyphs again, in their order, at their view-relative positions.
-    void redraw(const std::vector<qm::FrameRecord::Glyph>& glyphs);
+    void redraw(const std::vector<qm::Canvas::Glyph>& glyphs);
 
 private:
     void drawInView(qm::Vec2 relative, char character, qm::Color color);

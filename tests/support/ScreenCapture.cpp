@@ -1,5 +1,6 @@
 #include "ScreenCapture.hpp"
 
+#include "SfmlWindow.hpp"
 #include "SfmlCompat.hpp"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ PixelRect cellBackgroundPixels(const qm::DisplayManager& display, int column, in
 }
 
 ScreenCapture::ScreenCapture(const qm::DisplayManager& display)
-    : image(qm::sfml::copyBackBuffer(*display.renderWindow())) {}
+    : image(qm::sfml::copyBackBuffer(qm::openSfmlWindow()->windowAfter(display.canvas()))) {}
 
 int ScreenCapture::width() const {
     return static_cast<int>(image.getSize().x);

@@ -1,7 +1,7 @@
 // Reads back what the display has drawn since its last presented frame, so tests can look at real pixels.
 #pragma once
 
-#include "DisplayManager.hpp"
+#include <quillmote/DisplayManager.hpp>
 
 #include <SFML/Graphics/Image.hpp>
 

@@ -1,9 +1,9 @@
 // A started, empty world for each test, with every object left over destroyed afterwards.
 #pragma once
 
-#include "Event.hpp"
-#include "Object.hpp"
-#include "WorldManager.hpp"
+#include <quillmote/Event.hpp>
+#include <quillmote/Object.hpp>
+#include <quillmote/WorldManager.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,118 @@
+// Value types shared by every part of the engine: positions, boxes, colours and key codes.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+// A position or direction; in character cells except for mouse positions, which are in window pixels.
+struct Vec2 {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// 32-bit sums and differences that wrap around instead of overflowing (which would be undefined).
+inline std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+inline bool operator==(const Vec2& a, const Vec2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator!=(const Vec2& a, const Vec2& b) {
+    return !(a == b);
+}
+
+// An extent whose corner is relative to an object's position (or absolute for the world's bounds).
+struct BoundingBox {
+    Vec2 corner;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+enum class Color : std::int32_t {
+    Black = 0,
+    Red = 1,
+    Green = 2,
+    Yellow = 3,
+    Blue = 4,
+    Magenta = 5,
+    Cyan = 6,
+    White = 7,
+};
+
+enum class KeyCode : std::int32_t {
+    Undefined = -1,
+    Space = 0,
+    Enter,
+    Escape,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Pause,
+    Hyphen,
+    Equal,
+    Grave,
+    Period,
+    Comma,
+    Slash,
+    LControl,
+    RControl,
+    LShift,
+    RShift,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Num0,
+};
+
+} // namespace qm

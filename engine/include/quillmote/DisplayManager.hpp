@@ -1,0 +1,67 @@
+// Turns the 80 x 24 character-cell world into the frame being drawn, and hands each finished frame to the window.
+#pragma once
+
+#include "Canvas.hpp"
+#include "Common.hpp"
+#include "Manager.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+extern const char* const FontFileName;
+extern const char* const WindowTitle;
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+// The fill colour of a glyph of the given colour; values outside the table draw white.
+Rgba rgbaOf(Color color);
+
+class DisplayManager : public Manager {
+public:
+    static DisplayManager& instance();
+
+    // Opens the window and its font; -1 (window open, not started) when the font cannot be opened, and -1 with
+    // no window when no window system is linked in.
+    int start() override;
+
+    // Lands in the frame being drawn, window or not; -1 while there is no window.
+    int drawGlyph(Vec2 position, char character, Color color);
+    // Centred on the position; always 0.
+    int drawText(Vec2 position, const std::string& text, Color color);
+    // Shows the frame drawn so far when there is a window, and starts the next frame empty.
+    void presentFrame();
+
+    bool hasWindow() const;
+
+    int cellsWide() const { return widthCells; }
+    int cellsHigh() const { return heightCells; }
+    int pixelsWide() const { return widthPixels; }
+    int pixelsHigh() const { return heightPixels; }
+    float cellWidth() const { return static_cast<float>(widthPixels) / static_cast<float>(widthCells); }
+    float cellHeight() const { return static_cast<float>(heightPixels) / static_cast<float>(heightCells); }
+    Vec2 pixelsToCells(Vec2 pixels) const { return {pixels.x / cellWidth(), pixels.y / cellHeight()}; }
+    Vec2 cellsToPixels(Vec2 cells) const { return {cells.x * cellWidth(), cells.y * cellHeight()}; }
+    // Twice the smaller cell side, truncated: 25 for the standard window.
+    unsigned glyphSize() const;
+
+    // What has been drawn since the last presented frame.
+    const Canvas& canvas() const { return frames[drawing]; }
+    // The frame presented last.
+    const Canvas& presentedCanvas() const { return frames[1 - drawing]; }
+
+private:
+    DisplayManager() = default;
+
+    std::int32_t widthPixels = 1024;
+    std::int32_t heightPixels = 768;
+    std::int32_t widthCells = 80;
+    std::int32_t heightCells = 24;
+    Canvas frames[2];
+    int drawing = 0;
+};
+
+} // namespace qm

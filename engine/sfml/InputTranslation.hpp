@@ -1,0 +1,21 @@
+// The window's keys, buttons and events in the engine's terms.
+#pragma once
+
+#include <quillmote/InputManager.hpp>
+
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <optional>
+
+namespace qm {
+
+// The key code of the same name; keys without a code of their own give Undefined.
+KeyCode translateKey(sf::Keyboard::Key key);
+// Left, right and middle; any other button is Undefined.
+MouseButton translateButton(sf::Mouse::Button button);
+// Key presses, pointer moves and button presses; every other window event has no engine event.
+std::optional<InputEvent> translateWindowEvent(const sf::Event& windowEvent);
+
+} // namespace qm

@@ -1,0 +1,263 @@
+// Every difference between SFML 2.5 and SFML 3 that the engine meets, kept in this one place.
+// Only the display and input managers (with the display's glyph batch) include it, and the tests that read back
+// pixels, draw glyphs the plain way or make window events by hand.
+#pragma once
+
+#include <SFML/Graphics.hpp>
+#include <SFML/Window.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qm::sfml {
+
+#if SFML_VERSION_MAJOR >= 3
+
+inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
+    return std::make_unique<sf::RenderWindow>(sf::VideoMode({width, height}, 32), title, sf::Style::Titlebar,
+                                              sf::State::Windowed, sf::ContextSettings{});
+}
+
+inline bool openFont(sf::Font& font, const std::string& fileName) {
+    return font.openFromFile(fileName);
+}
+
+inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
+    return std::make_unique<sf::Text>(font, sf::String(), characterSize);
+}
+
+// For tests: what has been drawn into the window's back buffer since it was last cleared, and the window's
+// handle for asking the window system about it.
+inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
+    sf::Texture texture(window.getSize());
+    texture.update(window);
+    return texture.copyToImage();
+}
+
+inline sf::WindowHandle nativeHandle(const sf::Window& window) {
+    return window.getNativeHandle();
+}
+
+// A rectangle's top-left corner and its size: members in SFML 3, four numbers in SFML 2.5.
+template <typename T> sf::Vector2<T> cornerOf(const sf::Rect<T>& rect) {
+    return rect.position;
+}
+template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) {
+    return rect.size;
+}
+
+#else
+
+inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
+    return std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height, 32), title, sf::Style::Titlebar,
+                                              sf::ContextSettings());
+}
+
+inline bool openFont(sf::Font& font, const std::string& fileName) {
+    return font.loadFromFile(fileName);
+}
+
+inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
+    return std::make_unique<sf::Text>(sf::String(), font, characterSize);
+}
+
+inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
+    sf::Texture texture;
+    texture.create(window.getSize().x, window.getSize().y);
+    texture.update(window);
+    return texture.copyToImage();
+}
+
+inline sf::WindowHandle nativeHandle(const sf::Window& window) {
+    return window.getSystemHandle();
+}
+
+template <typename T> sf::Vector2<T> cornerOf(const sf::Rect<T>& rect) {
+    return {rect.left, rect.top};
+}
+template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) {
+    return {rect.width, rect.height};
+}
+
+#endif
+
+// Input: reading the window's events, and the few key and button names that differ.
+
+struct ButtonPress {
+    sf::Mouse::Button button;
+    sf::Vector2i position;
+};
+
+#if SFML_VERSION_MAJOR >= 3
+
+constexpr sf::Keyboard::Key GraveKey = sf::Keyboard::Key::Grave;
+constexpr sf::Mouse::Button ExtraButton1 = sf::Mouse::Button::Extra1;
+constexpr sf::Mouse::Button ExtraButton2 = sf::Mouse::Button::Extra2;
+
+inline std::optional<sf::Event> nextEvent(sf::Window& window) {
+    return window.pollEvent();
+}
+
+inline std::optional<sf::Keyboard::Key> pressedKey(const sf::Event& event) {
+    if (const auto* pressed = event.getIf<sf::Event::KeyPressed>()) {
+        return pressed->code;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<sf::Vector2i> pointerMove(const sf::Event& event) {
+    if (const auto* moved = event.getIf<sf::Event::MouseMoved>()) {
+        return moved->position;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<ButtonPress> buttonPress(const sf::Event& event) {
+    if (const auto* pressed = event.getIf<sf::Event::MouseButtonPressed>()) {
+        return ButtonPress{pressed->button, pressed->position};
+    }
+    return std::nullopt;
+}
+
+// Window events made by hand, so that their translation can be tested without a window.
+namespace made {
+
+inline sf::Event keyPressed(sf::Keyboard::Key key) {
+    sf::Event::KeyPressed pressed;
+    pressed.code = key;
+    return sf::Event(pressed);
+}
+inline sf::Event keyReleased(sf::Keyboard::Key key) {
+    sf::Event::KeyReleased released;
+    released.code = key;
+    return sf::Event(released);
+}
+inline sf::Event pointerMoved(int x, int y) {
+    return sf::Event(sf::Event::MouseMoved{{x, y}});
+}
+inline sf::Event buttonPressed(sf::Mouse::Button button, int x, int y) {
+    return sf::Event(sf::Event::MouseButtonPressed{button, {x, y}});
+}
+inline sf::Event buttonReleased(sf::Mouse::Button button, int x, int y) {
+    return sf::Event(sf::Event::MouseButtonReleased{button, {x, y}});
+}
+inline sf::Event wheelScrolled(float delta, int x, int y) {
+    return sf::Event(sf::Event::MouseWheelScrolled{sf::Mouse::Wheel::Vertical, delta, {x, y}});
+}
+inline sf::Event closed() {
+    return sf::Event(sf::Event::Closed{});
+}
+inline sf::Event resized(unsigned width, unsigned height) {
+    return sf::Event(sf::Event::Resized{{width, height}});
+}
+inline sf::Event textEntered(char32_t character) {
+    return sf::Event(sf::Event::TextEntered{character});
+}
+inline sf::Event focusLost() {
+    return sf::Event(sf::Event::FocusLost{});
+}
+inline sf::Event pointerLeft() {
+    return sf::Event(sf::Event::MouseLeft{});
+}
+
+} // namespace made
+
+#else
+
+constexpr sf::Keyboard::Key GraveKey = sf::Keyboard::Tilde;
+constexpr sf::Mouse::Button ExtraButton1 = sf::Mouse::XButton1;
+constexpr sf::Mouse::Button ExtraButton2 = sf::Mouse::XButton2;
+
+inline std::optional<sf::Event> nextEvent(sf::Window& window) {
+    sf::Event event{};
+    if (window.pollEvent(event)) {
+        return event;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<sf::Keyboard::Key> pressedKey(const sf::Event& event) {
+    if (event.type == sf::Event::KeyPressed) {
+        return event.key.code;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<sf::Vector2i> pointerMove(const sf::Event& event) {
+    if (event.type == sf::Event::MouseMoved) {
+        return sf::Vector2i(event.mouseMove.x, event.mouseMove.y);
+    }
+    return std::nullopt;
+}
+
+inline std::optional<ButtonPress> buttonPress(const sf::Event& event) {
+    if (event.type == sf::Event::MouseButtonPressed) {
+        return ButtonPress{event.mouseButton.button, {event.mouseButton.x, event.mouseButton.y}};
+    }
+    return std::nullopt;
+}
+
+// Window events made by hand, so that their translation can be tested without a window.
+namespace made {
+
+inline sf::Event ofType(sf::Event::EventType type) {
+    sf::Event event{};
+    event.type = type;
+    return event;
+}
+inline sf::Event keyPressed(sf::Keyboard::Key key) {
+    sf::Event event = ofType(sf::Event::KeyPressed);
+    event.key.code = key;
+    return event;
+}
+inline sf::Event keyReleased(sf::Keyboard::Key key) {
+    sf::Event event = ofType(sf::Event::KeyReleased);
+    event.key.code = key;
+    return event;
+}
+inline sf::Event pointerMoved(int x, int y) {
+    sf::Event event = ofType(sf::Event::MouseMoved);
+    event.mouseMove = {x, y};
+    return event;
+}
+inline sf::Event buttonPressed(sf::Mouse::Button button, int x, int y) {
+    sf::Event event = ofType(sf::Event::MouseButtonPressed);
+    event.mouseButton = {button, x, y};
+    return event;
+}
+inline sf::Event buttonReleased(sf::Mouse::Button button, int x, int y) {
+    sf::Event event = ofType(sf::Event::MouseButtonReleased);
+    event.mouseButton = {button, x, y};
+    return event;
+}
+inline sf::Event wheelScrolled(float delta, int x, int y) {
+    sf::Event event = ofType(sf::Event::MouseWheelScrolled);
+    event.mouseWheelScroll = {sf::Mouse::VerticalWheel, delta, x, y};
+    return event;
+}
+inline sf::Event closed() {
+    return ofType(sf::Event::Closed);
+}
+inline sf::Event resized(unsigned width, unsigned height) {
+    sf::Event event = ofType(sf::Event::Resized);
+    event.size = {width, height};
+    return event;
+}
+inline sf::Event textEntered(char32_t character) {
+    sf::Event event = ofType(sf::Event::TextEntered);
+    event.text.unicode = static_cast<sf::Uint32>(character);
+    return event;
+}
+inline sf::Event focusLost() {
+    return ofType(sf::Event::LostFocus);
+}
+inline sf::Event pointerLeft() {
+    return ofType(sf::Event::MouseLeft);
+}
+
+} // namespace made
+
+#endif
+
+} // namespace qm::sfml

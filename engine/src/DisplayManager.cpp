@@ -1,0 +1,83 @@
+#include <quillmote/DisplayManager.hpp>
+
+#include "Platform.hpp"
+#include "WindowSystem.hpp"
+#include <quillmote/LogManager.hpp>
+#include <quillmote/WorldManager.hpp>
+
+namespace qm {
+
+const char* const FontFileName = "qm-font.ttf";
+const char* const WindowTitle = "Title - Quillmote";
+
+namespace {
+
+constexpr Rgba ColorTable[] = {
+    {0, 0, 0, 255},   {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
+    {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
+};
+
+} // namespace
+
+Rgba rgbaOf(Color color) {
+    const auto index = static_cast<std::int32_t>(color);
+    return index >= 0 && index < 8 ? ColorTable[index] : ColorTable[static_cast<int>(Color::White)];
+}
+
+DisplayManager& DisplayManager::instance() {
+    static DisplayManager manager;
+    return manager;
+}
+
+int DisplayManager::start() {
+    if (platformWindow()) {
+        return 0;
+    }
+    // Before the window, so the renderer's per-frame buffers are never handed back between frames.
+    keepHeapAcrossFrames();
+    PlatformWindow* window =
+        openPlatformWindow({widthPixels, heightPixels, WindowTitle, {cellWidth(), cellHeight()}, glyphSize()});
+    if (!window) {
+        LogManager::instance().writeLine("No window system to open a window with");
+        return -1;
+    }
+    if (!window->openFont(FontFileName)) {
+        LogManager::instance().writeLine("Failed to open font file");
+        return -1;
+    }
+    return Manager::start();
+}
+
+bool DisplayManager::hasWindow() const {
+    return platformWindow() != nullptr;
+}
+
+unsigned DisplayManager::glyphSize() const {
+    const float smaller = cellHeight() > cellWidth() ? cellWidth() : cellHeight();
+    return static_cast<unsigned>(2.0f * smaller);
+}
+
+int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
+    const BoundingBox view = WorldManager::instance().getViewport();
+    frames[drawing].record({position.x - view.corner.x, position.y - view.corner.y}, character, color);
+    return hasWindow() ? 0 : -1;
+}
+
+int DisplayManager::drawText(Vec2 position, const std::string& text, Color color) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    const float firstColumn = position.x - static_cast<float>(length / 2);
+    for (std::int32_t i = 0; i < length; ++i) {
+        drawGlyph({firstColumn + static_cast<float>(i), position.y}, text[static_cast<std::size_t>(i)], color);
+    }
+    return 0;
+}
+
+void DisplayManager::presentFrame() {
+    if (PlatformWindow* window = platformWindow()) {
+        window->present(frames[drawing]);
+    }
+    drawing = 1 - drawing;
+    frames[drawing].clear();
+}
+
+} // namespace qm

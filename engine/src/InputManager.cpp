@@ -1,0 +1,81 @@
+#include <quillmote/InputManager.hpp>
+
+#include "WindowSystem.hpp"
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/LogManager.hpp>
+
+namespace qm {
+
+namespace {
+
+EventMouse makeMouseEvent(MouseAction action, MouseButton button, Vec2 position) {
+    EventMouse mouse;
+    mouse.action = action;
+    mouse.button = button;
+    mouse.position = position;
+    return mouse;
+}
+
+} // namespace
+
+InputManager& InputManager::instance() {
+    static InputManager manager;
+    return manager;
+}
+
+int InputManager::start() {
+    LogManager& log = LogManager::instance();
+    if (!DisplayManager::instance().isStarted()) {
+        log.writeLine("DM is not started for IM");
+        return -1;
+    }
+    log.writeLine("DM Started for IM");
+    lastMousePosition = {0.0f, 0.0f};
+    log.writeLine("Window gotten");
+    log.writeLine("Window set key repeat enabled false");
+    Manager::start();
+    log.writeLine("Should have finished starting IM");
+    return 0;
+}
+
+void InputManager::shutdown() {
+    if (PlatformWindow* window = platformWindow()) {
+        window->setKeyRepeatEnabled(true);
+    }
+    Manager::shutdown();
+}
+
+void InputManager::pollInput() {
+    PlatformWindow* window = platformWindow();
+    if (!window) {
+        return;
+    }
+    while (const std::optional<InputEvent> input = window->nextInputEvent()) {
+        handleInput(*input);
+    }
+}
+
+void InputManager::handleInput(const InputEvent& input) {
+    switch (input.kind) {
+    case InputEvent::Kind::KeyPressed: {
+        EventKeyboard keyboard;
+        keyboard.key = input.key;
+        keyboard.action = KeyAction::Pressed;
+        broadcastEvent(keyboard);
+        break;
+    }
+    case InputEvent::Kind::PointerMoved: {
+        lastMousePosition = input.position;
+        EventMouse moved = makeMouseEvent(MouseAction::Moved, MouseButton::Undefined, lastMousePosition);
+        broadcastEvent(moved);
+        break;
+    }
+    case InputEvent::Kind::ButtonPressed: {
+        EventMouse clicked = makeMouseEvent(MouseAction::Clicked, input.button, input.position);
+        broadcastEvent(clicked);
+        break;
+    }
+    }
+}
+
+} // namespace qm

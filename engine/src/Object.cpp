@@ -1,0 +1,93 @@
+#include <quillmote/Object.hpp>
+
+#include <quillmote/ResourceManager.hpp>
+#include <quillmote/Sprite.hpp>
+#include <quillmote/WorldManager.hpp>
+
+#include <cmath>
+
+namespace qm {
+
+std::int32_t Object::nextObjectId = 0;
+
+namespace {
+
+// Wraps around after 2^31 objects instead of overflowing: days of play at the highest waves.
+std::int32_t takeId(std::int32_t& counter) {
+    const std::int32_t id = counter;
+    counter = wrappingAdd(counter, 1);
+    return id;
+}
+
+} // namespace
+
+Object::Object() : id(takeId(nextObjectId)) {
+    WorldManager::instance().insertObject(this);
+}
+
+Object::~Object() {
+    WorldManager::instance().removeObject(this);
+}
+
+int Object::draw() {
+    return animation.drawFrame(position);
+}
+
+int Object::handleEvent(const Event&) {
+    return 0;
+}
+
+void Object::setVelocity(Vec2 velocity) {
+    const float squared = velocity.x * velocity.x + velocity.y * velocity.y;
+    const float length = static_cast<float>(std::sqrt(static_cast<double>(squared)));
+    speed = length;
+    direction = length > 0.0f ? Vec2{velocity.x / length, velocity.y / length} : velocity;
+}
+
+Vec2 Object::getVelocity() const {
+    return {direction.x * speed, direction.y * speed};
+}
+
+Vec2 Object::predictPosition() const {
+    const Vec2 velocity = getVelocity();
+    return {position.x + velocity.x, position.y + velocity.y};
+}
+
+int Object::assignSprite(const std::string& label) {
+    Sprite* sprite = ResourceManager::instance().findSprite(label);
+    if (!sprite) {
+        return -1;
+    }
+    animation.sprite = sprite;
+    animation.frameIndex = 0;
+    const auto width = static_cast<float>(sprite->getWidth());
+    const auto height = static_cast<float>(sprite->getHeight());
+    box = {{-width * 0.5f, -height * 0.5f}, width, height};
+    return 0;
+}
+
+BoundingBox worldBox(const Object& object, Vec2 at) {
+    BoundingBox result = object.getBox();
+    result.corner.x += at.x;
+    result.corner.y += at.y;
+    return result;
+}
+
+BoundingBox worldBox(const Object& object) {
+    return worldBox(object, object.getPosition());
+}
+
+namespace {
+
+bool intervalsOverlap(float aStart, float aLength, float bStart, float bLength) {
+    return (bStart <= aStart && aStart <= bStart + bLength) || (aStart <= bStart && bStart <= aStart + aLength);
+}
+
+} // namespace
+
+bool boxesIntersect(const BoundingBox& a, const BoundingBox& b) {
+    return intervalsOverlap(a.corner.x, a.width, b.corner.x, b.width) &&
+           intervalsOverlap(a.corner.y, a.height, b.corner.y, b.height);
+}
+
+} // namespace qm

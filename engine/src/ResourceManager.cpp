@@ -1,0 +1,182 @@
+#include <quillmote/ResourceManager.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace qm {
+
+namespace {
+
+// Longest colour word ("magenta") plus one character, so a longer line never compares equal.
+constexpr std::size_t ColorWordKeep = 8;
+
+Color readColor(const std::string& line) {
+    static const struct {
+        const char* word;
+        Color color;
+    } words[] = {
+        {"black", Color::Black}, {"red", Color::Red},         {"green", Color::Green}, {"yellow", Color::Yellow},
+        {"blue", Color::Blue},   {"magenta", Color::Magenta}, {"cyan", Color::Cyan},
+    };
+    for (const auto& entry : words) {
+        if (line == entry.word) {
+            return entry.color;
+        }
+    }
+    return Color::White;
+}
+
+// Reads a sprite file line by line, holding no more of a line than its caller keeps, so a huge line costs no
+// memory. A CR directly before the LF, or before the end of the file, belongs to the line end.
+class LineReader {
+public:
+    // Only regular files are opened: a FIFO would block the open, a device could stream forever, and a directory
+    // has no lines. Anything else reads like a missing file: no lines at all.
+    explicit LineReader(const std::string& fileName) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(fileName, error)) {
+            file.open(fileName, std::ios::binary);
+        }
+    }
+
+    // The next line read the way atoi reads it (blanks, a sign, digits up to the first other character, 0 without
+    // digits), saturating at the int range instead of overflowing; 0 when no line is left.
+    std::int32_t nextNumber() {
+        int c = get();
+        while (c >= 0 && std::isspace(c)) {
+            c = get();
+        }
+        const bool negative = c == '-';
+        if (c == '-' || c == '+') {
+            c = get();
+        }
+        constexpr std::int64_t limit = std::int64_t{1} << 31;
+        std::int64_t magnitude = 0;
+        while (c >= '0' && c <= '9') {
+            magnitude = std::min(magnitude * 10 + (c - '0'), limit);
+            c = get();
+        }
+        skipRestOfLine(c);
+        return static_cast<std::int32_t>(negative ? -magnitude : std::min(magnitude, limit - 1));
+    }
+
+    // Appends the first `keep` characters of the next line to `text`; false, with nothing appended, when no line
+    // is left.
+    bool next(std::string& text, std::size_t keep) {
+        int c = get();
+        if (c == EOF) {
+            return false;
+        }
+        for (; c != LineEnd && c != EOF; c = get()) {
+            if (keep > 0) {
+                text.push_back(static_cast<char>(c));
+                --keep;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int LineEnd = EOF - 1;
+
+    // The next character of the current line, LineEnd after its last one, EOF when the file has nothing left.
+    int get() {
+        const int c = file.get();
+        if (c == '\n') {
+            return LineEnd;
+        }
+        if (c == '\r') {
+            const int following = file.peek();
+            if (following == '\n') {
+                file.get();
+                return LineEnd;
+            }
+            if (following == EOF) {
+                return LineEnd;
+            }
+        }
+        return c;
+    }
+
+    void skipRestOfLine(int c) {
+        while (c != LineEnd && c != EOF) {
+            c = get();
+        }
+    }
+
+    std::ifstream file; // a stream, not a bare buffer: a read error ends the file instead of throwing
+};
+
+// A header out of these bounds would make the loader allocate or read without limit.
+bool withinLimits(std::int32_t frames, std::int32_t width, std::int32_t height) {
+    return frames >= 0 && frames <= ResourceManager::MaxSpriteFrames && width >= 0 &&
+           width <= ResourceManager::MaxSpriteSide && height >= 0 && height <= ResourceManager::MaxSpriteSide;
+}
+
+} // namespace
+
+ResourceManager& ResourceManager::instance() {
+    static ResourceManager manager;
+    return manager;
+}
+
+int ResourceManager::start() {
+    spriteCount = 0;
+    return Manager::start();
+}
+
+void ResourceManager::shutdown() {
+    for (auto& sprite : sprites) {
+        sprite.reset();
+    }
+    spriteCount = 0;
+    Manager::shutdown();
+}
+
+int ResourceManager::loadSpriteFile(const std::string& fileName, const std::string& label) {
+    if (spriteCount >= MaxSprites) {
+        return -1;
+    }
+    LineReader reader(fileName);
+    const std::int32_t frames = reader.nextNumber();
+    const std::int32_t width = reader.nextNumber();
+    const std::int32_t height = reader.nextNumber();
+    const std::int32_t slowdown = reader.nextNumber();
+    std::string colorWord;
+    reader.next(colorWord, ColorWordKeep);
+
+    // A negative or oversized header gets a frameless sprite, like a missing file, rather than a huge allocation.
+    const bool accepted = withinLimits(frames, width, height);
+    auto sprite = std::make_unique<Sprite>(accepted ? frames : 0);
+    sprite->setWidth(accepted ? width : 0);
+    sprite->setHeight(accepted ? height : 0);
+    sprite->setSlowdown(slowdown);
+    sprite->setColor(readColor(colorWord));
+    // Characters past width x height are never drawn, so a frame keeps no more than that many.
+    const auto cells = accepted ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
+    for (std::int32_t f = 0; accepted && f < frames; ++f) {
+        SpriteFrame frame{width, height, {}};
+        for (std::int32_t row = 0; row < height; ++row) {
+            reader.next(frame.text, cells - frame.text.size());
+        }
+        sprite->storeFrame(frame);
+    }
+    sprite->setLabel(label);
+    sprites[static_cast<std::size_t>(spriteCount)] = std::move(sprite);
+    ++spriteCount;
+    return 0;
+}
+
+Sprite* ResourceManager::findSprite(const std::string& label) const {
+    for (std::int32_t i = 0; i < spriteCount; ++i) {
+        if (sprites[static_cast<std::size_t>(i)]->getLabel() == label) {
+            return sprites[static_cast<std::size_t>(i)].get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace qm

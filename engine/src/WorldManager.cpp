@@ -1,0 +1,186 @@
+#include <quillmote/WorldManager.hpp>
+
+#include <quillmote/Event.hpp>
+#include <quillmote/Object.hpp>
+#include <quillmote/ViewObject.hpp>
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+bool takesPartInCollisions(const Object& object) {
+    return object.getSolidity() != Solidity::Intangible;
+}
+
+void eraseFrom(std::vector<Object*>& list, const Object* object) {
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+} // namespace
+
+WorldManager& WorldManager::instance() {
+    static WorldManager manager;
+    return manager;
+}
+
+// Nothing else owns the objects still here. They are out of the world first, so their destructors act as for
+// objects outside it: a mouse earns nothing and broadcasts nothing while the managers go away.
+WorldManager::~WorldManager() {
+    forgetObjects();
+    releaseOutsiders();
+    while (!forgotten.empty()) {
+        delete forgotten.back(); // its destructor takes it off the list
+    }
+}
+
+int WorldManager::start() {
+    forgetObjects();
+    return 0;
+}
+
+void WorldManager::shutdown() {
+    forgetObjects();
+}
+
+void WorldManager::forgetObjects() {
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        forgotten.push_back(objects[i]);
+    }
+    objects.clear();
+    pendingDeletions.clear();
+}
+
+void WorldManager::insertObject(Object* object) {
+    if (objects.isFull()) {
+        outsiders.push_back(object);
+    } else {
+        objects.insert(object);
+    }
+}
+
+void WorldManager::removeObject(Object* object) {
+    pendingDeletions.remove(object);
+    if (objects.remove(object) != 0) {
+        eraseFrom(outsiders, object);
+        eraseFrom(forgotten, object);
+    }
+}
+
+void WorldManager::queueDeletion(Object* object) {
+    if (!pendingDeletions.contains(object)) {
+        pendingDeletions.insert(object);
+    }
+}
+
+std::vector<Object*> WorldManager::findByType(const std::string& type) const {
+    std::vector<Object*> found;
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->getType() == type) {
+            found.push_back(objects[i]);
+        }
+    }
+    return found;
+}
+
+ObjectGroup WorldManager::collisionsAt(const Object* object, Vec2 destination) const {
+    ObjectGroup touched;
+    const BoundingBox moved = worldBox(*object, destination);
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        Object* member = objects[i];
+        if (member != object && takesPartInCollisions(*member) && boxesIntersect(moved, worldBox(*member))) {
+            touched.insert(member);
+        }
+    }
+    return touched;
+}
+
+int WorldManager::tryMove(Object* object, Vec2 destination) {
+    if (takesPartInCollisions(*object)) {
+        const ObjectGroup touched = collisionsAt(object, destination);
+        bool stopped = false;
+        for (std::int32_t i = 0; i < touched.size(); ++i) {
+            Object* other = touched[i];
+            EventCollision collision(destination, object, other);
+            object->handleEvent(collision);
+            other->handleEvent(collision);
+            if (object->getSolidity() == Solidity::Blocking && other->getSolidity() == Solidity::Blocking) {
+                stopped = true;
+            }
+        }
+        if (stopped) {
+            return -1;
+        }
+    }
+    const bool wasInside = boxesIntersect(worldBox(*object), bounds);
+    object->setPosition(destination);
+    if (wasInside && !boxesIntersect(worldBox(*object), bounds)) {
+        EventOut out;
+        object->handleEvent(out);
+    }
+    return 0;
+}
+
+int WorldManager::broadcastEvent(Event& event) {
+    const ObjectGroup receivers = listObjects();
+    for (std::int32_t i = 0; i < receivers.size(); ++i) {
+        receivers[i]->handleEvent(event);
+    }
+    return receivers.size();
+}
+
+void WorldManager::update() {
+    moveObjects();
+    destroyPendingObjects();
+    releaseOutsiders();
+}
+
+void WorldManager::moveObjects() {
+    // The length is read again at every step so that objects created during the pass move too.
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        Object* object = objects[i];
+        const Vec2 predicted = object->predictPosition();
+        if (predicted != object->getPosition()) {
+            tryMove(object, predicted);
+        }
+    }
+}
+
+void WorldManager::destroyPendingObjects() {
+    // Each destructor takes its own entry out; walking from the back keeps the unvisited entries in place.
+    // Objects queued by a destructor are destroyed in the same pass rather than forgotten.
+    while (pendingDeletions.size() > 0) {
+        for (std::int32_t i = pendingDeletions.size() - 1; i >= 0; --i) {
+            if (i < pendingDeletions.size()) {
+                delete pendingDeletions[i];
+            }
+        }
+    }
+    pendingDeletions.clear();
+}
+
+// Nothing else refers to an object that never entered the world; keeping it would leak it.
+void WorldManager::releaseOutsiders() {
+    while (!outsiders.empty()) {
+        delete outsiders.back(); // its destructor takes it off the list
+    }
+}
+
+void WorldManager::draw() {
+    for (std::int32_t layer = LowestLayer; layer <= HighestLayer; ++layer) {
+        for (std::int32_t i = 0; i < objects.size(); ++i) {
+            Object* object = objects[i];
+            if (object->getLayer() == layer && isVisible(object)) {
+                object->draw();
+            }
+        }
+    }
+}
+
+// View objects are drawn wherever they stand.
+bool WorldManager::isVisible(Object* object) const {
+    return dynamic_cast<const ViewObject*>(object) != nullptr || boxesIntersect(worldBox(*object), viewport);
+}
+
+} // namespace qm

@@ -1,0 +1,70 @@
+// Runs the real frame loop with its window and prints every keyboard and mouse event an object receives, one line
+// each, until Escape is pressed; driven by tests/e2e/input_test.sh.
+#include <quillmote/Event.hpp>
+#include <quillmote/GameManager.hpp>
+#include <quillmote/InputManager.hpp>
+#include <quillmote/Object.hpp>
+
+#include <cstdio>
+
+namespace {
+
+// Gives up when nobody presses Escape: 20 s of frames.
+constexpr int StepLimit = 600;
+
+class InputEcho : public qm::Object {
+public:
+    int handleEvent(const qm::Event& event) override {
+        if (event.getType() == qm::StepEventType) {
+            stepLimitReached = ++steps >= StepLimit;
+            if (steps == 1) {
+                print("ready");
+            }
+        } else if (const EventKeyboard* keyboard = qm::asKeyboardEvent(event)) {
+            echoKey(*keyboard);
+        } else if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
+            echoMouse(*mouse);
+        }
+        if (escapePressed || stepLimitReached) {
+            qm::GameManager::instance().setGameOver(true);
+        }
+        return 0;
+    }
+
+    bool escapePressed = false;
+    bool stepLimitReached = false;
+
+private:
+    static void print(const char* line) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+
+    void echoKey(const EventKeyboard& keyboard) {
+        std::printf("key %d action %d\n", static_cast<int>(keyboard.key), static_cast<int>(keyboard.action));
+        std::fflush(stdout);
+        escapePressed = escapePressed || keyboard.key == qm::KeyCode::Escape;
+    }
+
+    static void echoMouse(const qm::EventMouse& mouse) {
+        const qm::Vec2 pointer = qm::InputManager::instance().mousePosition();
+        std::printf("mouse action %d button %d at %g,%g pointer %g,%g\n", static_cast<int>(mouse.action),
+                    static_cast<int>(mouse.button), mouse.position.x, mouse.position.y, pointer.x, pointer.y);
+        std::fflush(stdout);
+    }
+
+    int steps = 0;
+};
+
+} // namespace
+
+int main() {
+    qm::GameManager& game = qm::GameManager::instance();
+    game.start();
+    std::printf("input started %s\n", qm::InputManager::instance().isStarted() ? "yes" : "no");
+    auto* echo = new InputEcho; // owned by the world
+    game.run();
+    const bool escaped = echo->escapePressed;
+    game.shutdown();
+    return escaped ? 0 : 2;
+}

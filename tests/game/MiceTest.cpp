@@ -1,0 +1,254 @@
+#include "Mice.hpp"
+#include "GameFixture.hpp"
+#include "GameOver.hpp"
+#include "ScoreManager.hpp"
+#include <quillmote/Sprite.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qm::Vec2;
+
+std::string spriteOf(const qm::Object& object) {
+    const qm::Sprite* sprite = object.animationState().sprite;
+    return sprite ? sprite->getLabel() : "";
+}
+
+class MiceTest : public GameFixture {
+protected:
+    // Steps the world until the mouse is on the leg (or the step budget runs out).
+    void walkUntilLeg(Mice& mouse, int leg, int budget = 3000) {
+        for (int i = 0; i < budget && mouse.getPathLeg() != leg; ++i) {
+            runSteps(1);
+        }
+        ASSERT_EQ(mouse.getPathLeg(), leg);
+    }
+
+    qm::ScoreManager& score = qm::ScoreManager::instance();
+};
+
+TEST_F(MiceTest, ANewMouseStandsLeftOfTheFieldFacingRight) {
+    auto* listener = new ProbeObject(qm::Solidity::Intangible);
+    auto* mouse = new Mice;
+    EXPECT_EQ(mouse->getType(), "mouse");
+    EXPECT_EQ(mouse->getSolidity(), qm::Solidity::Intangible);
+    EXPECT_EQ(mouse->getPosition(), (Vec2{-2.0f, 2.0f}));
+    EXPECT_EQ(spriteOf(*mouse), "mouse-right");
+    EXPECT_EQ(mouse->getVelocity(), (Vec2{0.25f, 0.0f}));
+    EXPECT_EQ(mouse->getPathLeg(), 1);
+
+    runSteps(40); // walks into the field: no out event, no hit points lost
+    EXPECT_EQ(mouse->getPosition(), (Vec2{8.0f, 2.0f}));
+    EXPECT_EQ(score.getHitPoints(), 100);
+    EXPECT_TRUE(listener->received.size() == 40u);
+}
+
+// Every forward turn happens at the first step that starts at or past the corner's threshold.
+TEST_F(MiceTest, WalksTheElevenLegsForwardTurningAtEachCorner) {
+    struct Corner {
+        int legAfter;
+        bool onX;
+        bool atLeast;
+        float threshold;
+        const char* sprite;
+    };
+    const Corner corners[] = {
+        {2, true, true, 74.5f, "mouse-down"},  {3, false, true, 12.0f, "mouse-left"},
+        {4, true, false, 45.5f, "mouse-up"},   {5, false, false, 5.0f, "mouse-left"},
+        {6, true, false, 5.0f, "mouse-down"},  {7, false, true, 17.0f, "mouse-right"},
+        {8, true, true, 14.5f, "mouse-up"},    {9, false, false, 9.0f, "mouse-right"},
+        {10, true, true, 32.5f, "mouse-down"}, {11, false, true, 16.0f, "mouse-right"},
+    };
+    auto* mouse = new Mice;
+    for (const Corner& corner : corners) {
+        Vec2 before = mouse->getPosition();
+        while (mouse->getPathLeg() != corner.legAfter) {
+            before = mouse->getPosition();
+            runSteps(1);
+            ASSERT_LT(mouse->getPathLeg(), 12);
+        }
+        const float coordinate = corner.onX ? before.x : before.y;
+        EXPECT_TRUE(corner.atLeast ? coordinate >= corner.threshold : coordinate <= corner.threshold)
+            << "leg " << corner.legAfter << " turned at " << coordinate;
+        EXPECT_EQ(spriteOf(*mouse), corner.sprite) << "leg " << corner.legAfter;
+        const float speed = corner.onX ? 0.075f : 0.25f; // a turn on x starts a vertical leg
+        EXPECT_FLOAT_EQ(mouse->getSpeed(), speed) << "leg " << corner.legAfter;
+    }
+    // Leg 11 ends off the right edge on row 16, costing 10 hit points and earning 10 points.
+    runSteps(300);
+    EXPECT_EQ(score.getHitPoints(), 90);
+    EXPECT_EQ(score.getPoints(), Mice::Reward);
+    EXPECT_TRUE(objectsOf<Mice>().empty());
+    EXPECT_EQ(countLog("Mouse killed"), 1);
+}
+
+// A mouse repelled just after a corner walks back and takes that corner again the other way.
+TEST_F(MiceTest, RetracesEveryCornerBackward) {
+    struct Back {
+        int leg;
+        const char* sprite;
+        Vec2 direction;
+    };
+    const Back backs[] = {
+        {2, "mouse-left", {-1, 0}},  {3, "mouse-up", {0, -1}},  {4, "mouse-right", {1, 0}}, {5, "mouse-down", {0, 1}},
+        {6, "mouse-right", {1, 0}},  {7, "mouse-up", {0, -1}},  {8, "mouse-left", {-1, 0}}, {9, "mouse-down", {0, 1}},
+        {10, "mouse-left", {-1, 0}}, {11, "mouse-up", {0, -1}},
+    };
+    for (const Back& back : backs) {
+        auto* mouse = new Mice;
+        walkUntilLeg(*mouse, back.leg);
+        runSteps(2);
+        mouse->reverseDirection();
+        EXPECT_EQ(mouse->getPathDirection(), -1);
+        for (int i = 0; i < 10 && mouse->getPathLeg() == back.leg; ++i) {
+            runSteps(1);
+        }
+        EXPECT_EQ(mouse->getPathLeg(), back.leg - 1) << "from leg " << back.leg;
+        EXPECT_EQ(spriteOf(*mouse), back.sprite) << "from leg " << back.leg;
+        EXPECT_FLOAT_EQ(mouse->getDirection().x, back.direction.x) << "from leg " << back.leg;
+        EXPECT_FLOAT_EQ(mouse->getDirection().y, back.direction.y) << "from leg " << back.leg;
+        world.queueDeletion(mouse);
+        world.update();
+    }
+}
+
+TEST_F(MiceTest, GlueHalvesTheSpeedAcrossATurnAndDoublesItWhenItWearsOff) {
+    auto* mouse = new Mice;
+    mouse->setPosition({70.0f, 2.0f});
+    mouse->setSpeedMultiplier(0.5f);
+    mouse->setSlowPending(true);
+    mouse->setGlueSteps(150);
+    runSteps(1);
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.125f);
+    walkUntilLeg(*mouse, 2, 149);
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.0375f); // half the vertical speed
+    while (mouse->getGlueSteps() > 0) {
+        runSteps(1);
+    }
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.075f);
+    EXPECT_FLOAT_EQ(mouse->getSpeedMultiplier(), 1.0f);
+}
+
+TEST_F(MiceTest, GluedTwiceIsHalvedTwiceDoubledOnceAndRestoredAtTheNextTurn) {
+    auto* mouse = new Mice;
+    mouse->setPosition({20.0f, 2.0f});
+    for (int hit = 0; hit < 2; ++hit) {
+        mouse->setSpeedMultiplier(0.5f);
+        mouse->setSlowPending(true);
+        mouse->setGlueSteps(150);
+        runSteps(1);
+    }
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.0625f);
+    runSteps(149);
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.125f);
+    walkUntilLeg(*mouse, 2);
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.075f);
+}
+
+TEST_F(MiceTest, GlueReplacesAnAttacksSpeedBonus) {
+    auto* mouse = new Mice;
+    mouse->setSpeedMultiplier(2.0f);
+    mouse->setSpeedMultiplier(0.5f); // the glue trap sets, it does not multiply
+    mouse->setSlowPending(true);
+    mouse->setGlueSteps(150);
+    runSteps(150);
+    EXPECT_FLOAT_EQ(mouse->getSpeedMultiplier(), 1.0f);
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.25f);
+}
+
+TEST_F(MiceTest, RepelledBackwardForNinetyStepsThenForwardAgain) {
+    auto* mouse = new Mice;
+    runSteps(100);
+    mouse->reverseDirection();
+    EXPECT_EQ(mouse->getRepelSteps(), Mice::RepelSteps);
+    EXPECT_EQ(spriteOf(*mouse), "mouse-left");
+    runSteps(89);
+    EXPECT_EQ(mouse->getPathDirection(), -1);
+    runSteps(1);
+    EXPECT_EQ(mouse->getPathDirection(), 1);
+    EXPECT_EQ(spriteOf(*mouse), "mouse-right");
+    EXPECT_EQ(countLog("mouse repellent has worn off"), 1);
+    EXPECT_EQ(countLog("Mouse direction reversed"), 2);
+}
+
+TEST_F(MiceTest, RepelledWhileWalkingBackTurnsForwardButItsRepellentStillWearsOff) {
+    auto* mouse = new Mice;
+    runSteps(100);
+    mouse->reverseDirection();
+    runSteps(30);
+    mouse->reverseDirection(); // forward at once; 60 repel steps remain
+    EXPECT_EQ(mouse->getPathDirection(), 1);
+    EXPECT_EQ(mouse->getRepelSteps(), 60);
+    runSteps(60);
+    EXPECT_EQ(mouse->getPathDirection(), -1); // turned back again, for another 90 steps
+    EXPECT_EQ(mouse->getRepelSteps(), Mice::RepelSteps);
+}
+
+TEST_F(MiceTest, RepelledOnTheFirstLegLeavesLeftForFreeAndComesBack) {
+    auto* mouse = new Mice;
+    runSteps(12); // x = 1
+    mouse->reverseDirection();
+    runSteps(89);
+    EXPECT_LT(mouse->getPosition().x, -15.0f);
+    EXPECT_EQ(score.getHitPoints(), 100);
+    EXPECT_EQ(objectsOf<Mice>().size(), 1u);
+    runSteps(200);
+    EXPECT_GT(mouse->getPosition().x, 10.0f);
+    EXPECT_EQ(mouse->getPathLeg(), 1);
+}
+
+class EscapeTest : public MiceTest {
+protected:
+    Mice* mouseOnLastLeg() {
+        auto* mouse = new Mice;
+        walkUntilLeg(*mouse, Mice::LastLeg);
+        return mouse;
+    }
+};
+
+TEST_F(EscapeTest, TheLastTenHitPointsBringUpTheGameOverPicture) {
+    auto* hitPoints = new qm::ViewObject;
+    hitPoints->setCaption("HP");
+    hitPoints->setValue(10);
+    score.setHitPoints(10);
+    Mice* first = mouseOnLastLeg();
+    Mice* second = mouseOnLastLeg();
+    (void)first;
+    (void)second;
+    runSteps(400);
+    EXPECT_EQ(score.getHitPoints(), -10);
+    EXPECT_EQ(hitPoints->getValue(), -10);
+    EXPECT_EQ(objectsOf<GameOver>().size(), 2u); // one per escape at or below 0
+    EXPECT_EQ(score.getPoints(), 2 * Mice::Reward);
+}
+
+TEST_F(EscapeTest, OutOfTheFieldOnAnyOtherLegCostsNothing) {
+    auto* mouse = new Mice;
+    walkUntilLeg(*mouse, 10);
+    mouse->handleEvent(EventOut());
+    runSteps(1);
+    EXPECT_EQ(score.getHitPoints(), 100);
+    EXPECT_EQ(objectsOf<Mice>().size(), 1u);
+}
+
+TEST_F(EscapeTest, AMouseKilledAndEscapingInOneFrameIsDestroyedAndRewardedOnce) {
+    Mice* mouse = mouseOnLastLeg();
+    mouse->setHealth(0);
+    mouse->handleEvent(qm::EventStep()); // queued for its death ...
+    mouse->handleEvent(EventOut());      // ... and for its escape
+    world.update();
+    EXPECT_TRUE(objectsOf<Mice>().empty());
+    EXPECT_EQ(countLog("Mouse killed"), 1);
+    EXPECT_EQ(score.getPoints(), Mice::Reward);
+}
+
+TEST_F(MiceTest, AMouseAtZeroHealthRemovesItselfAtItsNextStep) {
+    auto* mouse = new Mice;
+    mouse->setHealth(0);
+    runSteps(1);
+    EXPECT_TRUE(objectsOf<Mice>().empty());
+    EXPECT_EQ(score.getPoints(), Mice::Reward);
+}
+
+} // namespace
