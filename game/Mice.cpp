@@ -82,10 +82,9 @@ Mice::~Mice() {
 }
 
 int Mice::handleEvent(const qm::Event& event) {
-    const std::string type = event.getType();
-    if (type == qm::StepEventType) {
+    if (qm::asStepEvent(event)) {
         walk();
-    } else if (type == qm::OutEventType) {
+    } else if (qm::asOutEvent(event)) {
         escape();
     }
     return 0;

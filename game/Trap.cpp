@@ -18,7 +18,7 @@ constexpr double CrossCellHeightFactor = 0.03125; // 1 / 32
 } // namespace
 
 int Trap::handleEvent(const qm::Event& event) {
-    if (event.getType() == qm::StepEventType) {
+    if (qm::asStepEvent(event)) {
         updateTrap();
     } else if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
         if (mouse->action == qm::MouseAction::Clicked && grabbed) {

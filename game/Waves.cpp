@@ -30,7 +30,7 @@ void MiceAttack::startAttack() {
 }
 
 int MiceAttack::handleEvent(const qm::Event& event) {
-    if (event.getType() != qm::StepEventType || spawnedCount == -1) {
+    if (!qm::asStepEvent(event) || spawnedCount == -1) {
         return 0;
     }
     if (waitSteps > 0) {
@@ -69,7 +69,7 @@ MiceAttack* MiceWave::attack(std::int32_t index) const {
 }
 
 int MiceWave::handleEvent(const qm::Event& event) {
-    if (event.getType() != qm::StepEventType || nextAttack == -1) {
+    if (!qm::asStepEvent(event) || nextAttack == -1) {
         return 0;
     }
     if (waitSteps > 0) {

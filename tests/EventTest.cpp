@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(Event, EachKindReportsItsTypeText) {
@@ -42,25 +44,50 @@ TEST(Event, TypeTextsAreCaseSensitive) {
     EXPECT_NE(event.getType(), qm::ViewEventType);
 }
 
-TEST(Event, KindsAreRecognisedByTheirTypeTextOnlyWhenTheyAreThatKind) {
-    const EventKeyboard keyboard;
-    const qm::EventMouse mouse;
-    const qm::EventView view("HP", 1);
+// Which of the checked views of an event give it back: one letter per kind, in the order of the table below.
+std::string kindsRecognised(const qm::Event& event) {
+    const struct {
+        char letter;
+        bool recognised;
+    } views[] = {
+        {'s', qm::asStepEvent(event) == &event},  {'c', qm::asCollisionEvent(event) == &event},
+        {'o', qm::asOutEvent(event) == &event},   {'k', qm::asKeyboardEvent(event) == &event},
+        {'m', qm::asMouseEvent(event) == &event}, {'v', qm::asViewEvent(event) == &event},
+    };
+    std::string letters;
+    for (const auto& view : views) {
+        letters += view.recognised ? view.letter : '-';
+    }
+    return letters;
+}
+
+TEST(Event, EachKindIsRecognisedAsItselfOnlyAndOnlyWhenItIsThatKind) {
     qm::EventMouse renamedMouse;
     renamedMouse.setType(qm::ViewEventType);
-    qm::Event forged;
-    forged.setType(qm::MouseEventType);
+    qm::Event forgedMouse;
+    forgedMouse.setType(qm::MouseEventType);
+    qm::EventStep renamedStep;
+    renamedStep.setType(qm::OutEventType);
 
-    EXPECT_EQ(qm::asKeyboardEvent(keyboard), &keyboard);
-    EXPECT_EQ(qm::asMouseEvent(mouse), &mouse);
-    EXPECT_EQ(qm::asViewEvent(view), &view);
-    for (const qm::Event* other : {static_cast<const qm::Event*>(&mouse), static_cast<const qm::Event*>(&view)}) {
-        EXPECT_EQ(qm::asKeyboardEvent(*other), nullptr);
+    const struct {
+        const char* name;
+        const qm::Event& event;
+        const char* expected;
+    } cases[] = {
+        {"step", qm::EventStep(), "s-----"},
+        {"collision", EventCollision({1.0f, 2.0f}, nullptr, nullptr), "-c----"},
+        {"out", EventOut(), "--o---"},
+        {"keyboard", EventKeyboard(), "---k--"},
+        {"mouse", qm::EventMouse(), "----m-"},
+        {"view", qm::EventView("HP", 1), "-----v"},
+        {"plain", qm::Event(), "------"},
+        {"mouse renamed view", renamedMouse, "------"},
+        {"plain named mouse", forgedMouse, "------"},
+        {"step renamed out", renamedStep, "------"},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(kindsRecognised(entry.event), entry.expected) << entry.name;
     }
-    EXPECT_EQ(qm::asMouseEvent(keyboard), nullptr);
-    EXPECT_EQ(qm::asMouseEvent(renamedMouse), nullptr);
-    EXPECT_EQ(qm::asViewEvent(renamedMouse), nullptr);
-    EXPECT_EQ(qm::asMouseEvent(forged), nullptr);
 }
 
 TEST(KeyCode, GameKeysHaveTheirFixedValues) {

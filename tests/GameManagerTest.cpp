@@ -76,7 +76,7 @@ TEST_F(GameManagerTest, AStepHandlerEndsTheLoopAfterItsFrameAt30FramesASecond) {
     counter->setBox({{-1.0f, -1.0f}, 2.0f, 2.0f});
     counter->setPosition({10.0f, 10.0f});
     counter->onEvent = [&](const qm::Event& event) {
-        if (event.getType() == qm::StepEventType && ++steps == 10) {
+        if (qm::asStepEvent(event) && ++steps == 10) {
             game.setGameOver(true);
         }
     };

@@ -16,11 +16,20 @@ namespace {
 // The type text decides, as everywhere else; the cast checks that the event really is of that kind, so a plain
 // event given the kind's type text is not read as one.
 template <typename Kind> const Kind* eventAs(const Event& event, const char* kindType) {
-    return event.getType() == kindType ? dynamic_cast<const Kind*>(&event) : nullptr;
+    return event.hasType(kindType) ? dynamic_cast<const Kind*>(&event) : nullptr;
 }
 
 } // namespace
 
+const EventStep* asStepEvent(const Event& event) {
+    return eventAs<EventStep>(event, StepEventType);
+}
+const EventCollision* asCollisionEvent(const Event& event) {
+    return eventAs<EventCollision>(event, CollisionEventType);
+}
+const EventOut* asOutEvent(const Event& event) {
+    return eventAs<EventOut>(event, OutEventType);
+}
 const EventKeyboard* asKeyboardEvent(const Event& event) {
     return eventAs<EventKeyboard>(event, KeyboardEventType);
 }

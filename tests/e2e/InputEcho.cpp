@@ -15,7 +15,7 @@ constexpr int StepLimit = 600;
 class InputEcho : public qm::Object {
 public:
     int handleEvent(const qm::Event& event) override {
-        if (event.getType() == qm::StepEventType) {
+        if (qm::asStepEvent(event)) {
             stepLimitReached = ++steps >= StepLimit;
             if (steps == 1) {
                 print("ready");

@@ -58,9 +58,9 @@ public:
     }
 
     int handleEvent(const qm::Event& event) override {
-        if (event.getType() == qm::StepEventType) {
+        if (qm::asStepEvent(event)) {
             step();
-        } else if (event.getType() == qm::KeyboardEventType) {
+        } else if (qm::asKeyboardEvent(event)) {
             showNext();
         }
         return 0;

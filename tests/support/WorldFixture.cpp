@@ -25,10 +25,9 @@ ProbeObject::ProbeObject(qm::Solidity solidity, qm::BoundingBox box) {
 
 int ProbeObject::handleEvent(const qm::Event& event) {
     received.push_back(event.getType());
-    if (event.getType() == qm::CollisionEventType) {
-        const auto& collision = static_cast<const EventCollision&>(event);
-        collisionMovers.push_back(collision.mover);
-        collisionOthers.push_back(collision.other);
+    if (const EventCollision* collision = qm::asCollisionEvent(event)) {
+        collisionMovers.push_back(collision->mover);
+        collisionOthers.push_back(collision->other);
     }
     if (onEvent) {
         onEvent(event);

@@ -24,6 +24,8 @@ public:
 
     void setType(const std::string& newType) { type = newType; }
     std::string getType() const { return type; }
+    // Compares without copying the type text.
+    bool hasType(const char* typeText) const { return type == typeText; }
 
 private:
     std::string type = UndefinedEventType;
@@ -93,7 +95,10 @@ public:
 
 namespace qm {
 
-// The event as its own kind when its type text names that kind, nullptr when it is of another kind.
+// The event as its own kind when its type text names that kind and it really is one; nullptr otherwise.
+const EventStep* asStepEvent(const Event& event);
+const EventCollision* asCollisionEvent(const Event& event);
+const EventOut* asOutEvent(const Event& event);
 const EventKeyboard* asKeyboardEvent(const Event& event);
 const EventMouse* asMouseEvent(const Event& event);
 const EventView* asViewEvent(const Event& event);
