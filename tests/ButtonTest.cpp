@@ -1,4 +1,5 @@
 #include "Button.hpp"
+#include "AwkwardFloats.hpp"
 #include "GameFixture.hpp"
 #include "ScoreManager.hpp"
 #include "Sprite.hpp"
@@ -59,6 +60,12 @@ TEST_F(ButtonTest, AClickHitsTheBoxIncludingItsEdges) {
         clickAtCell(entry.cell);
         EXPECT_EQ(button->clicks - before, entry.hits ? 1 : 0) << entry.cell.x << "," << entry.cell.y;
     }
+    const int before = button->clicks;
+    for (const float value : awkward::Floats) {
+        clickAtCell({value, 20.0f});
+        clickAtCell({10.0f, value});
+    }
+    EXPECT_EQ(button->clicks, before) << "a click at no place on the grid hits nothing";
 }
 
 TEST_F(ButtonTest, AnyButtonPressCountsButAMoveNever) {
