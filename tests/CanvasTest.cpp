@@ -1,19 +1,18 @@
 // The frame as data: where glyphs land, what the text shows, and positions that reach no cell.
 #include <quillmote/Canvas.hpp>
 #include <quillmote/DisplayManager.hpp>
+#include "AwkwardFloats.hpp"
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
 using qm::Canvas;
 using qm::Color;
-
-constexpr float Infinity = std::numeric_limits<float>::infinity();
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+using qm::Vec2;
 
 TEST(Canvas, AGlyphLandsInTheNearestCellAndTheLastOneDrawnThereWins) {
     Canvas canvas;
@@ -25,6 +24,9 @@ TEST(Canvas, AGlyphLandsInTheNearestCellAndTheLastOneDrawnThereWins) {
     EXPECT_EQ(canvas.at(4, 2).character, 'c');
     EXPECT_TRUE(canvas.at(4, 2).drawn);
     EXPECT_FALSE(canvas.at(5, 2).drawn);
+    EXPECT_FALSE(canvas.at(-1, 2).drawn) << "cells off the grid read as never drawn";
+    EXPECT_FALSE(canvas.at(80, 2).drawn);
+    EXPECT_FALSE(canvas.at(3, 24).drawn);
     ASSERT_EQ(canvas.glyphs().size(), 3u);
     EXPECT_EQ(canvas.glyphs()[1].character, 'b');
     EXPECT_EQ(canvas.glyphs()[1].position, (qm::Vec2{3.4f, 1.6f}));
@@ -47,34 +49,52 @@ TEST(Canvas, TextShowsEveryRowWithBlanksWhereNothingWasDrawn) {
     EXPECT_TRUE(canvas.glyphs().empty());
 }
 
-// Every such glyph is kept in the order of glyphs, but none reaches a cell (or memory outside the grid).
-TEST(Canvas, PositionsOffTheGridNonFiniteOrHugeReachNoCell) {
-    const float cases[][2] = {
-        {NaN, 5.0f},   {5.0f, NaN},    {Infinity, 5.0f}, {-Infinity, 5.0f},     {5.0f, Infinity},
-        {1e30f, 5.0f}, {-1e30f, 5.0f}, {5.0f, 3e9f},     {3e9f, 3e9f},          {-0.51f, 5.0f},
-        {79.5f, 5.0f}, {5.0f, 23.5f},  {5.0f, -0.6f},    {2147483648.0f, 0.0f},
-    };
-    for (const auto& position : cases) {
-        Canvas canvas;
-        canvas.record({position[0], position[1]}, '#', Color::Red);
-        EXPECT_EQ(canvas.text().find('#'), std::string::npos) << position[0] << "," << position[1];
-        EXPECT_EQ(canvas.glyphs().size(), 1u);
+constexpr int NoCell = -1;
+
+struct Landing {
+    Vec2 position;
+    int column;
+    int row;
+};
+
+// The record's text with a '#' in the landing's cell, if it has one.
+std::string expectedText(const Landing& landing) {
+    std::string text;
+    for (int row = 0; row < qm::Canvas::Rows; ++row) {
+        std::string line(qm::Canvas::Columns, ' ');
+        if (row == landing.row) {
+            line[static_cast<std::size_t>(landing.column)] = '#';
+        }
+        text += line + '\n';
     }
-    Canvas canvas;
-    EXPECT_FALSE(canvas.at(-1, 0).drawn);
-    EXPECT_FALSE(canvas.at(80, 0).drawn);
-    EXPECT_FALSE(canvas.at(0, 24).drawn);
+    return text;
 }
 
-TEST(Canvas, TheEdgesOfTheGridStillLandInTheirCells) {
-    const struct {
-        float x, y;
-        int column, row;
-    } cases[] = {{-0.5f, 0.0f, 0, 0}, {79.49f, 0.0f, 79, 0}, {0.0f, 23.49f, 0, 23}, {-0.49f, -0.49f, 0, 0}};
-    for (const auto& entry : cases) {
-        Canvas canvas;
-        canvas.record({entry.x, entry.y}, '#', Color::Red);
-        EXPECT_EQ(canvas.at(entry.column, entry.row).character, '#') << entry.x << "," << entry.y;
+TEST(Canvas, AGlyphLandsInTheNearestCellOrInNone) {
+    std::vector<Landing> cases = {
+        {{0.0f, 0.0f}, 0, 0},
+        {{40.4f, 11.6f}, 40, 12},
+        {{-0.5f, 0.0f}, 0, 0}, // rounds up into the first column
+        {{-0.51f, 0.0f}, NoCell, NoCell},
+        {{79.49f, 23.49f}, 79, 23}, // the last cell
+        {{79.5f, 0.0f}, NoCell, NoCell},
+        {{0.0f, 23.5f}, NoCell, NoCell},
+    };
+    for (const float value : awkward::Floats) {
+        cases.push_back({{value, 0.0f}, NoCell, NoCell});
+        cases.push_back({{0.0f, value}, NoCell, NoCell});
+        cases.push_back({{value, value}, NoCell, NoCell});
+    }
+    for (const Landing& landing : cases) {
+        SCOPED_TRACE(std::to_string(landing.position.x) + ", " + std::to_string(landing.position.y));
+        qm::Canvas frame;
+        frame.record(landing.position, '#', qm::Color::Green);
+        EXPECT_EQ(frame.text(), expectedText(landing));
+        if (landing.column != NoCell) {
+            EXPECT_TRUE(frame.at(landing.column, landing.row).drawn);
+            EXPECT_EQ(frame.at(landing.column, landing.row).color, qm::Color::Green);
+        }
+        EXPECT_EQ(frame.glyphs().size(), 1u) << "every glyph keeps its place in the drawing order";
     }
 }
 

@@ -4,15 +4,12 @@
 #include "SfmlCompat.hpp"
 #include <quillmote/DisplayManager.hpp>
 
-#include <cmath>
 
 namespace qm {
 
 namespace {
 
 const sf::Color OpaqueBlack(0, 0, 0, 255);
-// Neither a glyph's ink nor its background reaches this many cells from its origin.
-constexpr float ReachInCells = 4.0f;
 
 sf::Color toSfColor(Rgba rgba) {
     return sf::Color(rgba.r, rgba.g, rgba.b, rgba.a);
@@ -55,18 +52,10 @@ bool SfmlWindow::openFont(const std::string& fileName) {
 
 void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
     const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
-    const float width = static_cast<float>(spec.widthPixels);
-    const float height = static_cast<float>(spec.heightPixels);
     for (; glyphsDrawn < glyphs.size(); ++glyphsDrawn) {
         const Canvas::Glyph& glyph = glyphs[glyphsDrawn];
-        const float x = glyph.position.x * spec.cellSize.x;
-        const float y = glyph.position.y * spec.cellSize.y;
-        // Also false for NaN: a glyph that cannot reach the window is left out.
-        if (!(std::abs(x - width / 2.0f) < width / 2.0f + ReachInCells * spec.cellSize.x &&
-              std::abs(y - height / 2.0f) < height / 2.0f + ReachInCells * spec.cellSize.y)) {
-            continue;
-        }
-        batch->add({x, y}, glyph.character, toSfColor(rgbaOf(glyph.color)));
+        const sf::Vector2f origin(glyph.position.x * spec.cellSize.x, glyph.position.y * spec.cellSize.y);
+        batch->add(origin, glyph.character, toSfColor(rgbaOf(glyph.color)));
     }
 }
 

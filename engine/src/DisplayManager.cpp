@@ -59,8 +59,10 @@ unsigned DisplayManager::glyphSize() const {
 
 int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
     const BoundingBox view = WorldManager::instance().getViewport();
-    frames[drawing].record({position.x - view.corner.x, position.y - view.corner.y}, character, color);
-    return hasWindow() ? 0 : -1;
+    const Vec2 relative{position.x - view.corner.x, position.y - view.corner.y};
+    frames[drawing].record(relative, character, color);
+    // A position that is not a finite number has no cell to draw in.
+    return hasWindow() && isFinite(relative) ? 0 : -1;
 }
 
 int DisplayManager::drawText(Vec2 position, const std::string& text, Color color) {

@@ -28,7 +28,8 @@ public:
     // no window when no window system is linked in.
     int start() override;
 
-    // Lands in the frame being drawn, window or not; -1 while there is no window.
+    // Lands in the frame being drawn, window or not; -1 while there is no window, or at a position that is not a
+    // finite number.
     int drawGlyph(Vec2 position, char character, Color color);
     // Centred on the position; always 0.
     int drawText(Vec2 position, const std::string& text, Color color);
