@@ -139,6 +139,13 @@ bool GlyphBatch::reachesTarget(sf::Vector2f origin, char character) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         return false;
     }
+    const Quad reach = reachOf(origin, character);
+    const sf::Vector2u window = target.getSize();
+    return reach.right > 0.0f && reach.left < static_cast<float>(window.x) && reach.bottom > 0.0f &&
+           reach.top < static_cast<float>(window.y);
+}
+
+GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char character) {
     Quad reach{origin.x + backgroundOffset.x, origin.y + backgroundOffset.y,
                origin.x + backgroundOffset.x + backgroundSize.x, origin.y + backgroundOffset.y + backgroundSize.y};
     const GlyphQuad* glyph = font ? &quadOf(character) : nullptr;
@@ -147,9 +154,23 @@ bool GlyphBatch::reachesTarget(sf::Vector2f origin, char character) {
         reach = {std::min(reach.left, origin.x + box.left), std::min(reach.top, origin.y + box.top),
                  std::max(reach.right, origin.x + box.right), std::max(reach.bottom, origin.y + box.bottom)};
     }
-    const sf::Vector2u window = target.getSize();
-    return reach.right > 0.0f && reach.left < static_cast<float>(window.x) && reach.bottom > 0.0f &&
-           reach.top < static_cast<float>(window.y);
+    return reach;
+}
+
+// Whole pixels around the bounds, clipped to the target before they are turned into integers.
+std::optional<PaintedPixels::Box> GlyphBatch::pixelsReached(sf::Vector2f origin, char character) {
+    if (!reachesTarget(origin, character)) {
+        return std::nullopt;
+    }
+    const Quad reach = reachOf(origin, character);
+    const sf::Vector2u size = target.getSize();
+    const auto boundary = [](float edge, unsigned limit, float (*round)(float)) {
+        return static_cast<int>(std::clamp(round(edge), 0.0f, static_cast<float>(limit)));
+    };
+    const auto down = [](float edge) { return std::floor(edge); };
+    const auto up = [](float edge) { return std::ceil(edge); };
+    return PaintedPixels::Box{boundary(reach.left, size.x, down), boundary(reach.top, size.y, down),
+                              boundary(reach.right, size.x, up), boundary(reach.bottom, size.y, up)};
 }
 
 // Black over black changes no pixel, so only the part of the background over painted pixels is drawn. It keeps the
@@ -235,6 +256,10 @@ void GlyphBatch::handOverTarget() {
 
 void GlyphBatch::targetCleared() {
     painted.clear();
+}
+
+void GlyphBatch::areaCleared(const PaintedPixels::Box& block) {
+    painted.clearWithin(block);
 }
 
 } // namespace qm

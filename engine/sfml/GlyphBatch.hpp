@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -29,10 +30,14 @@ public:
     void add(sf::Vector2f origin, char character, sf::Color color);
     // Sends the queued cells to the target.
     void flush();
+    // Every target pixel that the cell, background or glyph, may paint; none when it can paint none.
+    std::optional<PaintedPixels::Box> pixelsReached(sf::Vector2f origin, char character);
     // Sends the queued cells before the target is used directly: whatever is drawn into it then is not known here.
     void handOverTarget();
     // The target has just been cleared to opaque black.
     void targetCleared();
+    // The block of the target's pixels has just been cleared to opaque black.
+    void areaCleared(const PaintedPixels::Box& block);
 
 private:
     struct Quad {
@@ -46,6 +51,8 @@ private:
     };
 
     void preloadPrintableGlyphs();
+    // The bounds of the cell's background and glyph together, relative to the target.
+    Quad reachOf(sf::Vector2f origin, char character);
     // Whether any pixel of the cell, background or glyph, can land in the target.
     bool reachesTarget(sf::Vector2f origin, char character);
     const GlyphQuad& quadOf(char character);

@@ -59,6 +59,20 @@ void PaintedPixels::clear() {
     everything = false;
 }
 
+void PaintedPixels::clearWithin(const Box& block) {
+    const Box area{std::max(block.left, 0), std::max(block.top, 0), std::min(block.right, width),
+                   std::min(block.bottom, height)};
+    if (area.left >= area.right) {
+        return;
+    }
+    for (int word = area.left / WordBits; word <= (area.right - 1) / WordBits; ++word) {
+        const std::uint64_t keep = ~maskOf(word, area.left, area.right);
+        for (int row = area.top; row < area.bottom; ++row) {
+            bits[static_cast<std::size_t>(row * wordsPerRow + word)] &= keep;
+        }
+    }
+}
+
 void PaintedPixels::markAll() {
     everything = true;
 }

@@ -19,6 +19,8 @@ public:
 
     // The window is all black again.
     void clear();
+    // The block is all black again; marks elsewhere stay, and so does everything marked at once.
+    void clearWithin(const Box& block);
     // Anything may have been drawn anywhere.
     void markAll();
     // Marks every pixel a shape drawn within these bounds (window pixels) can reach.

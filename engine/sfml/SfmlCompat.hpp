@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SFML/Graphics.hpp>
+#include <SFML/OpenGL.hpp>
 #include <SFML/Window.hpp>
 
 #include <memory>
@@ -256,6 +257,68 @@ inline sf::Event pointerLeft() {
     return ofType(sf::Event::MouseLeft);
 }
 
+} // namespace made
+
+#endif
+
+} // namespace qm::sfml
+
+// Drawing kept to a block of the target's pixels, columns [left, right) and rows [top, bottom). SFML 3 keeps the
+// scissor in the view; SFML 2.5 has none and never touches OpenGL's, so it is set directly.
+
+namespace qm::sfml {
+
+#if SFML_VERSION_MAJOR >= 3
+
+inline void clipTo(sf::RenderTarget& target, int left, int top, int right, int bottom) {
+    const sf::Vector2f size(target.getSize());
+    sf::View view = target.getView();
+    view.setScissor(
+        sf::FloatRect({static_cast<float>(left) / size.x, static_cast<float>(top) / size.y},
+                      {static_cast<float>(right - left) / size.x, static_cast<float>(bottom - top) / size.y}));
+    target.setView(view);
+}
+
+inline void clipNothing(sf::RenderTarget& target) {
+    sf::View view = target.getView();
+    view.setScissor(sf::FloatRect({0.0f, 0.0f}, {1.0f, 1.0f}));
+    target.setView(view);
+}
+
+// Events after which the window may come back with another back buffer.
+inline bool mayLosePicture(const sf::Event& event) {
+    return event.is<sf::Event::Resized>() || event.is<sf::Event::FocusGained>();
+}
+
+namespace made {
+inline sf::Event focusGained() {
+    return sf::Event(sf::Event::FocusGained{});
+}
+} // namespace made
+
+#else
+
+inline void clipTo(sf::RenderTarget& target, int left, int top, int right, int bottom) {
+    if (target.setActive(true)) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, static_cast<GLint>(target.getSize().y) - bottom, right - left, bottom - top);
+    }
+}
+
+inline void clipNothing(sf::RenderTarget& target) {
+    if (target.setActive(true)) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+inline bool mayLosePicture(const sf::Event& event) {
+    return event.type == sf::Event::Resized || event.type == sf::Event::GainedFocus;
+}
+
+namespace made {
+inline sf::Event focusGained() {
+    return ofType(sf::Event::GainedFocus);
+}
 } // namespace made
 
 #endif

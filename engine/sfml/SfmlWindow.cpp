@@ -4,15 +4,22 @@
 #include "SfmlCompat.hpp"
 #include <quillmote/DisplayManager.hpp>
 
-
 namespace qm {
 
 namespace {
 
 const sf::Color OpaqueBlack(0, 0, 0, 255);
 
+// Changes are looked for in tiles of this many pixels; see DisplayBench for what finer and coarser ones cost.
+constexpr int TileWidth = 128;
+constexpr int TileHeight = 32;
+
 sf::Color toSfColor(Rgba rgba) {
     return sf::Color(rgba.r, rgba.g, rgba.b, rgba.a);
+}
+
+FrameTiles tilesOf(const WindowSpec& spec, int width = TileWidth, int height = TileHeight) {
+    return FrameTiles(spec.widthPixels, spec.heightPixels, width, height);
 }
 
 std::unique_ptr<PlatformWindow> makeSfmlWindow(const WindowSpec& spec) {
@@ -26,9 +33,8 @@ const bool installed = (installWindowMaker(&makeSfmlWindow), true);
 
 SfmlWindow::SfmlWindow(const WindowSpec& windowSpec)
     : spec(windowSpec), window(sfml::createWindow(static_cast<unsigned>(spec.widthPixels),
-                                                  static_cast<unsigned>(spec.heightPixels), spec.title)) {
-    // A new window's back buffer holds whatever was left there; the first frame starts from black like every other.
-    window->clear(OpaqueBlack);
+                                                  static_cast<unsigned>(spec.heightPixels), spec.title)),
+      stamp(*window), drawing(tilesOf(spec)), shown{ShownFrame{0, tilesOf(spec)}, ShownFrame{0, tilesOf(spec)}} {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     window->setKeyRepeatEnabled(false);
@@ -40,6 +46,7 @@ void SfmlWindow::makeBatch() {
     const sf::Vector2f cell(spec.cellSize.x, spec.cellSize.y);
     batch = std::make_unique<GlyphBatch>(*window, font(), spec.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f),
                                          cell);
+    forgetPicture();
 }
 
 bool SfmlWindow::openFont(const std::string& fileName) {
@@ -50,32 +57,138 @@ bool SfmlWindow::openFont(const std::string& fileName) {
     return fontOpen;
 }
 
+sf::Vector2f SfmlWindow::originOf(const Canvas::Glyph& glyph) const {
+    return {glyph.position.x * spec.cellSize.x, glyph.position.y * spec.cellSize.y};
+}
+
 void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
     const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
     for (; glyphsDrawn < glyphs.size(); ++glyphsDrawn) {
         const Canvas::Glyph& glyph = glyphs[glyphsDrawn];
-        const sf::Vector2f origin(glyph.position.x * spec.cellSize.x, glyph.position.y * spec.cellSize.y);
-        batch->add(origin, glyph.character, toSfColor(rgbaOf(glyph.color)));
+        batch->add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
     }
 }
 
-void SfmlWindow::present(const Canvas& canvas) {
-    drawGlyphsSinceLast(canvas);
-    batch->flush();
-    window->display();
+void SfmlWindow::drawFrame(const Canvas& canvas) {
+    sortIntoTiles(canvas);
+    const FrameTiles* held = frameInBackBuffer();
+    if (!held) {
+        drawWhole(canvas);
+        return;
+    }
+    for (const FrameTiles::Box& area : drawing.changedAreas(*held)) {
+        redrawArea(canvas, area);
+    }
+}
+
+void SfmlWindow::sortIntoTiles(const Canvas& canvas) {
+    std::vector<std::optional<FrameTiles::Box>> reaches;
+    reaches.reserve(canvas.glyphs().size());
+    for (const Canvas::Glyph& glyph : canvas.glyphs()) {
+        reaches.push_back(batch->pixelsReached(originOf(glyph), glyph.character));
+    }
+    drawing.assign(canvas.glyphs(), reaches);
+}
+
+const FrameTiles* SfmlWindow::frameInBackBuffer() {
+    const std::optional<std::uint32_t> held = stamp.frameHeld();
+    for (const ShownFrame& frame : shown) {
+        if (held && frame.number != 0 && frame.number == *held) {
+            return &frame.tiles;
+        }
+    }
+    return nullptr;
+}
+
+void SfmlWindow::drawWhole(const Canvas& canvas) {
     window->clear(OpaqueBlack);
     batch->targetCleared();
     glyphsDrawn = 0;
+    drawGlyphsSinceLast(canvas);
+    batch->flush();
+}
+
+// Every glyph that can paint a pixel of the area is drawn again, in order, kept to the area: there it paints what
+// drawing the whole frame from black would.
+void SfmlWindow::redrawArea(const Canvas& canvas, const FrameTiles::Box& area) {
+    sfml::clipTo(*window, area.left, area.top, area.right, area.bottom);
+    window->clear(OpaqueBlack);
+    batch->areaCleared(area);
+    for (const std::size_t index : drawing.glyphsReaching(area)) {
+        const Canvas::Glyph& glyph = canvas.glyphs()[index];
+        batch->add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
+    }
+    batch->flush();
+    sfml::clipNothing(*window);
+}
+
+void SfmlWindow::present(const Canvas& canvas) {
+    if (handedOver) {
+        drawGlyphsSinceLast(canvas);
+        batch->flush();
+        forgetPicture();
+    } else {
+        drawFrame(canvas);
+        keepAsShown();
+    }
+    if (frameWatcher) {
+        frameWatcher(*window);
+    }
+    window->display();
+    startNextFrame();
+}
+
+// The older of the two frames kept makes room; its tiles are reused for the next frame.
+void SfmlWindow::keepAsShown() {
+    ShownFrame& older = shown[frameNumber % shown.size()];
+    std::swap(older.tiles, drawing);
+    older.number = frameNumber;
+    stamp.mark(frameNumber);
+}
+
+// Frame numbers skip those that a back buffer left all clear or all opaque would spell.
+void SfmlWindow::startNextFrame() {
+    do {
+        ++frameNumber;
+    } while (frameNumber == 0 || frameNumber == UINT32_MAX);
+    handedOver = false;
+    glyphsDrawn = 0;
+}
+
+void SfmlWindow::forgetPicture() {
+    for (ShownFrame& frame : shown) {
+        frame.number = 0;
+    }
 }
 
 sf::RenderWindow& SfmlWindow::windowAfter(const Canvas& canvas) {
-    drawGlyphsSinceLast(canvas);
+    if (handedOver) {
+        drawGlyphsSinceLast(canvas);
+    } else {
+        drawFrame(canvas);
+        glyphsDrawn = canvas.glyphs().size();
+        handedOver = true;
+    }
     batch->handOverTarget();
     return *window;
 }
 
+void SfmlWindow::setTileSize(int widthPixels, int heightPixels) {
+    drawing = tilesOf(spec, widthPixels, heightPixels);
+    for (ShownFrame& frame : shown) {
+        frame = ShownFrame{0, tilesOf(spec, widthPixels, heightPixels)};
+    }
+}
+
+void SfmlWindow::watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher) {
+    frameWatcher = std::move(watcher);
+}
+
 std::optional<InputEvent> SfmlWindow::nextInputEvent() {
     while (const std::optional<sf::Event> windowEvent = sfml::nextEvent(*window)) {
+        if (sfml::mayLosePicture(*windowEvent)) {
+            forgetPicture();
+        }
         if (std::optional<InputEvent> input = translateWindowEvent(*windowEvent)) {
             return input;
         }

@@ -1,15 +1,21 @@
 // The one SFML window: draws each canvas the display hands over, glyph by glyph through the batch, and reports the
-// window's input.
+// window's input. The back buffer keeps the last picture between frames where the window system lets it, and then
+// only the parts of the window whose glyphs changed are drawn again.
 #pragma once
 
 #include "AudioSlots.hpp"
+#include "BackBufferStamp.hpp"
+#include "FrameTiles.hpp"
 #include "GlyphBatch.hpp"
 #include "WindowSystem.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace qm {
@@ -24,16 +30,38 @@ public:
     void setKeyRepeatEnabled(bool enabled) override;
 
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
-    // from it comes after them.
+    // from it comes after them. The frame after is drawn whole.
     sf::RenderWindow& windowAfter(const Canvas& canvas);
     // Nothing is drawn into it or read from it this way, so glyphs may still be on their way.
     sf::Window& inputWindow() { return *window; }
     // Absent until it has been opened.
     const sf::Font* font() const { return fontOpen ? &glyphFont : nullptr; }
 
+    // The next frame is drawn whole, from black.
+    void forgetPicture();
+    // How finely the window is cut to look for changes; the next frame is drawn whole.
+    void setTileSize(int widthPixels, int heightPixels);
+    // Called with the window right before each frame is shown, its back buffer holding the frame's picture; an
+    // empty function stops the calls.
+    void watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher);
+
 private:
+    struct ShownFrame {
+        std::uint32_t number = 0; // 0: none
+        FrameTiles tiles;
+    };
+
     void makeBatch();
+    sf::Vector2f originOf(const Canvas::Glyph& glyph) const;
     void drawGlyphsSinceLast(const Canvas& canvas);
+    // Brings the back buffer to the canvas so far, drawing only what changed when it still holds a frame shown.
+    void drawFrame(const Canvas& canvas);
+    void sortIntoTiles(const Canvas& canvas);
+    const FrameTiles* frameInBackBuffer();
+    void drawWhole(const Canvas& canvas);
+    void redrawArea(const Canvas& canvas, const FrameTiles::Box& area);
+    void keepAsShown();
+    void startNextFrame();
 
     WindowSpec spec;
     std::unique_ptr<sf::RenderWindow> window;
@@ -41,6 +69,13 @@ private:
     bool fontOpen = false;
     std::unique_ptr<GlyphBatch> batch;
     std::size_t glyphsDrawn = 0; // of the canvas being drawn
+    bool handedOver = false;     // someone may have drawn into the window this frame
+    BackBufferStamp stamp;
+    std::uint32_t frameNumber = 1;
+    FrameTiles drawing;
+    // The last two frames shown: a window system that swaps two buffers hands back the older one.
+    std::array<ShownFrame, 2> shown;
+    std::function<void(const sf::RenderWindow&)> frameWatcher;
     AudioSlots audio;
 };
 

@@ -1,6 +1,7 @@
 // The display's batched glyph drawing against the plain two draws per glyph: whole frames compared pixel for pixel
 // (random full screens, overlapping glyphs at fractional positions, the real play field with mice and traps, the
-// screens, view objects, text over sprites), and the window holding the batched glyphs whenever it is used directly.
+// screens, view objects, text over sprites), the window holding the batched glyphs whenever it is used directly, and
+// sequences of frames drawn only where they changed, every picture shown against its glyphs drawn from black.
 #include "AwkwardFloats.hpp"
 #include "DisplayFixture.hpp"
 #include "GameFixture.hpp"
@@ -9,6 +10,7 @@
 #include "ReferenceRenderer.hpp"
 #include "ScreenCapture.hpp"
 #include "Screens.hpp"
+#include "SfmlWindow.hpp"
 #include "Trap.hpp"
 #include <quillmote/ViewObject.hpp>
 
@@ -67,11 +69,21 @@ protected:
         const ScreenCapture batched(display);
         const std::vector<qm::Canvas::Glyph> glyphs = display.canvas().glyphs();
         display.presentFrame();
+        const ScreenCapture plain = referencePicture(glyphs);
+
+        ASSERT_GE(plain.countNonBlack({0, 0, plain.width(), plain.height()}), MinimumLitPixels);
+        expectSamePixels(batched, plain);
+    }
+
+    // The glyphs drawn the plain way into a window cleared to black.
+    ScreenCapture referencePicture(const std::vector<qm::Canvas::Glyph>& glyphs) {
         reference.redraw(glyphs);
         const ScreenCapture plain(display);
         display.presentFrame();
+        return plain;
+    }
 
-        ASSERT_GE(plain.countNonBlack({0, 0, plain.width(), plain.height()}), MinimumLitPixels);
+    static void expectSamePixels(const ScreenCapture& batched, const ScreenCapture& plain) {
         const PixelDifference difference = batched.differenceFrom(plain);
         EXPECT_EQ(difference.count, 0) << "the first at (" << difference.x << ", " << difference.y << "): batched "
                                        << rgbText(difference.here) << ", reference " << rgbText(difference.there);
@@ -314,6 +326,175 @@ TEST_F(BatchedDrawingTest, WhatIsDrawnStraightIntoTheWindowComesAfterTheGlyphs) 
     EXPECT_EQ(screen.countWhere(everywhere, isBlue), screen.width() * screen.height() - cellArea)
         << "every pixel outside the last glyph's cell shows the cover";
     EXPECT_GT(screen.countExactly(glyphCell, qm::rgbaOf(Color::Red)), 0) << "the glyph after the cover shows";
+}
+
+// Frames shown one after another, each drawn only where it changed: every picture shown must be the one its glyphs
+// give drawn from black, whatever the frames before it were.
+class FrameSequenceTest : public BatchedDrawingTest {
+protected:
+    // Draws `frameCount` frames through the display as the game does, keeping each picture shown and the glyphs it
+    // drew; then draws each frame's glyphs from black with the reference and expects the same picture.
+    void expectEveryFrameAsFromBlack(const std::string& sequence, int frameCount,
+                                     const std::function<void(int)>& drawFrame) {
+        std::vector<Glyphs> drawn;
+        std::vector<ScreenCapture> shown;
+        for (int frame = 0; frame < frameCount; ++frame) {
+            drawFrame(frame);
+            drawn.push_back(display.canvas().glyphs());
+            shown.push_back(ScreenCapture::ofFrameShown(display));
+        }
+        int litFrames = 0;
+        for (int frame = 0; frame < frameCount; ++frame) {
+            SCOPED_TRACE(sequence + ", frame " + std::to_string(frame));
+            const ScreenCapture plain = referencePicture(drawn[static_cast<std::size_t>(frame)]);
+            litFrames += plain.countNonBlack({0, 0, plain.width(), plain.height()}) >= MinimumLitPixels ? 1 : 0;
+            expectSamePixels(shown[static_cast<std::size_t>(frame)], plain);
+        }
+        EXPECT_GE(litFrames, frameCount / 2) << sequence << ": most frames must show something";
+    }
+
+    void drawGlyphs(const Glyphs& glyphs) {
+        for (const qm::Canvas::Glyph& glyph : glyphs) {
+            display.drawGlyph(glyph.position, glyph.character, glyph.color);
+        }
+    }
+
+    // Removes every object, as leaving a screen does.
+    void emptyWorld() {
+        const qm::ObjectGroup all = world.listObjects();
+        for (std::int32_t i = 0; i < all.size(); ++i) {
+            world.queueDeletion(all[i]);
+        }
+        world.update();
+    }
+};
+
+TEST_F(FrameSequenceTest, StillScreensAndScreensSwitching) {
+    // Each stage sets up a screen that then stays for a few frames.
+    const std::vector<std::function<void()>> stages{
+        [] { new GameStart; },
+        [this] {
+            emptyWorld();
+            new Instructions;
+        },
+        [this] {
+            emptyWorld();
+            buildPlayFieldScene();
+        },
+        [] { new GameOver; },
+        [this] {
+            emptyWorld();
+            new GameStart;
+        },
+    };
+    constexpr int FramesPerStage = 3;
+    expectEveryFrameAsFromBlack("title, instructions, play field, game over, title",
+                                static_cast<int>(stages.size()) * FramesPerStage, [&](int frame) {
+                                    if (frame % FramesPerStage == 0) {
+                                        stages[static_cast<std::size_t>(frame / FramesPerStage)]();
+                                    }
+                                    world.draw();
+                                });
+}
+
+TEST_F(FrameSequenceTest, OneGlyphChangedAtATime) {
+    RandomGlyphs random(4711);
+    Glyphs screen;
+    for (int row = 0; row < 24; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            screen.push_back({{static_cast<float>(column), static_cast<float>(row)},
+                              random.printable(),
+                              static_cast<Color>(random.integer(1, 7))});
+        }
+    }
+    // Each frame changes the one before it in one glyph, somewhere in the draw order.
+    const std::vector<std::function<void(qm::Canvas::Glyph&)>> changes{
+        [](qm::Canvas::Glyph& glyph) { glyph.character = glyph.character == 'M' ? 'W' : 'M'; },
+        [](qm::Canvas::Glyph& glyph) { glyph.color = glyph.color == Color::Red ? Color::Blue : Color::Red; },
+        [](qm::Canvas::Glyph& glyph) { glyph.position.x += 0.25f; },
+        [](qm::Canvas::Glyph& glyph) { glyph.position.y -= 0.075f; },
+        [](qm::Canvas::Glyph& glyph) { glyph.character = ' '; },
+        [](qm::Canvas::Glyph& glyph) { glyph.position.x = -0.6f; }, // now partly past the left edge
+    };
+    expectEveryFrameAsFromBlack("a full screen, one glyph changed a frame", 14, [&](int frame) {
+        if (frame > 0 && frame % 7 != 0) { // every seventh frame the same as the one before it
+            const auto changed = static_cast<std::size_t>(random.integer(0, static_cast<int>(screen.size()) - 1));
+            changes[static_cast<std::size_t>(frame) % changes.size()](screen[changed]);
+        }
+        drawGlyphs(screen);
+    });
+}
+
+TEST_F(FrameSequenceTest, MiceWalkingAcrossThePathPastActingTraps) {
+    buildPlayFieldScene();
+    qm::EventMouse pointer = mouseEvent(qm::MouseAction::Moved, {333.0f, 517.0f});
+    world.broadcastEvent(pointer);
+    sendMiceAlongPath(12, 27);
+    placeTrap<MouseTrap>({20.0f, 3.0f}, "mouse-trap", 0);
+    placeTrap<GlueTrap>({40.0f, 9.0f}, "glue-trap", 0);
+    placeTrap<MouseRepellent>({66.0f, 14.0f}, "mouse-repellent", 0);
+    expectEveryFrameAsFromBlack("mice walking, traps acting", 24, [&](int frame) {
+        runSteps(1 + frame % 3);
+        world.draw();
+    });
+}
+
+TEST_F(FrameSequenceTest, OverlappingGlyphsAppearAndDisappear) {
+    RandomGlyphs random(90210);
+    for (int kind = 0; kind < 4; ++kind) {
+        const Glyphs base = randomScreen(random, kind);
+        Glyphs overlay = randomScreen(random, 1);
+        overlay.resize(60);
+        const auto middle = static_cast<std::ptrdiff_t>(base.size() / 2);
+        Glyphs amidBase = base;
+        amidBase.insert(amidBase.begin() + middle, overlay.begin(), overlay.end());
+        Glyphs overBase = base;
+        overBase.insert(overBase.end(), overlay.begin(), overlay.end());
+        const std::vector<const Glyphs*> frames{&base, &amidBase, &base, &overBase, &overBase, &amidBase, &base};
+        expectEveryFrameAsFromBlack("screens of kind " + std::to_string(kind) + " with glyphs over them",
+                                    static_cast<int>(frames.size()),
+                                    [&](int frame) { drawGlyphs(*frames[static_cast<std::size_t>(frame)]); });
+    }
+}
+
+// Behind the display's back, as a window system that hands back another buffer would: the display cannot tell,
+// unless the buffer lost the frame's mark along with its picture, or the window reports the loss.
+TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
+    sf::RenderWindow& window = *displayWindow();
+    display.presentFrame();
+    const auto paintOver = [&window](float top) {
+        sf::RectangleShape cover({1024.0f, 768.0f - top});
+        cover.setPosition({0.0f, top});
+        cover.setFillColor(sf::Color(0, 0, 255, 255));
+        window.draw(cover);
+    };
+    const auto isBlue = [](qm::Rgba pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 255; };
+    new GameStart;
+    const PixelRect everywhere{0, 0, 1024, 768};
+
+    world.draw();
+    const Glyphs title = display.canvas().glyphs();
+    const ScreenCapture first = ScreenCapture::ofFrameShown(display);
+
+    paintOver(0.0f); // the mark too
+    world.draw();
+    const ScreenCapture afterLostMark = ScreenCapture::ofFrameShown(display);
+
+    paintOver(1.0f); // the mark stays: the display takes the picture for kept
+    world.draw();
+    const ScreenCapture keptCover = ScreenCapture::ofFrameShown(display);
+
+    qm::openSfmlWindow()->forgetPicture(); // as a resize or the window coming back to the front does
+    world.draw();
+    const ScreenCapture afterForgetting = ScreenCapture::ofFrameShown(display);
+
+    const ScreenCapture plain = referencePicture(title);
+    ASSERT_GE(plain.countNonBlack(everywhere), MinimumLitPixels);
+    for (const ScreenCapture* shown : {&first, &afterLostMark, &afterForgetting}) {
+        expectSamePixels(*shown, plain);
+    }
+    EXPECT_GT(keptCover.countWhere(everywhere, isBlue), 1024 * 700)
+        << "a frame the same as the one shown before draws nothing again";
 }
 
 } // namespace

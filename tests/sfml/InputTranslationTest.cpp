@@ -104,4 +104,24 @@ TEST(TranslateWindowEvent, KeyPressesPointerMovesAndButtonPressesOnly) {
     }
 }
 
+// After these the window may come back with another back buffer, so the next frame is drawn whole.
+TEST(WindowEvents, AResizeOrTheWindowComingBackToTheFrontMayLoseThePicture) {
+    const struct {
+        sf::Event windowEvent;
+        bool losesPicture;
+    } cases[] = {
+        {made::resized(800, 600), true},
+        {made::focusGained(), true},
+        {made::focusLost(), false},
+        {made::keyPressed(Key::Q), false},
+        {made::pointerMoved(640, 96), false},
+        {made::buttonPressed(Button::Left, 100, 50), false},
+        {made::closed(), false},
+        {made::pointerLeft(), false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(qm::sfml::mayLosePicture(cases[i].windowEvent), cases[i].losesPicture) << "case " << i;
+    }
+}
+
 } // namespace

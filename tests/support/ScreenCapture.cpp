@@ -1,10 +1,11 @@
 #include "ScreenCapture.hpp"
 
-#include "SfmlWindow.hpp"
 #include "SfmlCompat.hpp"
+#include "SfmlWindow.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,15 @@ PixelRect cellBackgroundPixels(const qm::DisplayManager& display, int column, in
 
 ScreenCapture::ScreenCapture(const qm::DisplayManager& display)
     : image(qm::sfml::copyBackBuffer(qm::openSfmlWindow()->windowAfter(display.canvas()))) {}
+
+ScreenCapture ScreenCapture::ofFrameShown(qm::DisplayManager& display) {
+    qm::SfmlWindow& window = *qm::openSfmlWindow();
+    std::optional<sf::Image> shown;
+    window.watchFramesShown([&shown](const sf::RenderWindow& drawn) { shown = qm::sfml::copyBackBuffer(drawn); });
+    display.presentFrame();
+    window.watchFramesShown(nullptr);
+    return ScreenCapture(std::move(*shown));
+}
 
 int ScreenCapture::width() const {
     return static_cast<int>(image.getSize().x);

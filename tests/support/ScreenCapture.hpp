@@ -1,9 +1,11 @@
-// Reads back what the display has drawn since its last presented frame, so tests can look at real pixels.
+// Reads back the display's pixels, drawn so far or shown, so tests can look at real pixels.
 #pragma once
 
 #include <quillmote/DisplayManager.hpp>
 
 #include <SFML/Graphics/Image.hpp>
+
+#include <utility>
 
 // A half-open block of pixels: columns [left, right), rows [top, bottom).
 struct PixelRect {
@@ -27,8 +29,11 @@ PixelRect cellBackgroundPixels(const qm::DisplayManager& display, int column, in
 
 class ScreenCapture {
 public:
-    // The display must have a window.
+    // What the display has drawn since its last presented frame; the display must have a window.
     explicit ScreenCapture(const qm::DisplayManager& display);
+    // Presents the frame drawn so far, as the game does, and keeps the picture shown: the back buffer right before
+    // the window shows it.
+    static ScreenCapture ofFrameShown(qm::DisplayManager& display);
 
     int width() const;
     int height() const;
@@ -58,5 +63,7 @@ public:
     PixelRect onScreen(const PixelRect& area) const;
 
 private:
+    explicit ScreenCapture(sf::Image picture) : image(std::move(picture)) {}
+
     sf::Image image;
 };

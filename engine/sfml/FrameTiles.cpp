@@ -1,0 +1,169 @@
+#include "FrameTiles.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace qm {
+
+namespace {
+
+using Box = FrameTiles::Box;
+
+bool isEmpty(const Box& box) {
+    return box.left >= box.right || box.top >= box.bottom;
+}
+
+bool overlaps(const Box& one, const Box& other) {
+    return one.left < other.right && other.left < one.right && one.top < other.bottom && other.top < one.bottom;
+}
+
+Box joined(const Box& one, const Box& other) {
+    return {std::min(one.left, other.left), std::min(one.top, other.top), std::max(one.right, other.right),
+            std::max(one.bottom, other.bottom)};
+}
+
+Box clipped(const Box& box, const Box& to) {
+    return {std::max(box.left, to.left), std::max(box.top, to.top), std::min(box.right, to.right),
+            std::min(box.bottom, to.bottom)};
+}
+
+// Bit for bit, so that no two positions that could land differently are taken for the same.
+bool sameBits(float one, float other) {
+    return std::memcmp(&one, &other, sizeof one) == 0;
+}
+
+} // namespace
+
+FrameTiles::FrameTiles(int width, int height, int tileWidth, int tileHeight)
+    : width(width), height(height), tileWidth(tileWidth), tileHeight(tileHeight),
+      columns((width + tileWidth - 1) / tileWidth), rows((height + tileHeight - 1) / tileHeight),
+      tileStarts(static_cast<std::size_t>(tileCount()) + 1, 0) {}
+
+void FrameTiles::assign(const std::vector<Canvas::Glyph>& glyphs, const std::vector<std::optional<Box>>& reaches) {
+    frameGlyphs = glyphs;
+    glyphReaches.clear();
+    for (const std::optional<Box>& reach : reaches) {
+        const std::optional<Box> inWindow = reach ? std::optional<Box>(clipped(*reach, {0, 0, width, height})) : reach;
+        glyphReaches.push_back(inWindow && !isEmpty(*inWindow) ? inWindow : std::nullopt);
+    }
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(tileCount()) + 1, 0);
+    const auto forEachTile = [this](const Box& reach, auto visit) {
+        for (int row = reach.top / tileHeight; row <= (reach.bottom - 1) / tileHeight; ++row) {
+            for (int column = reach.left / tileWidth; column <= (reach.right - 1) / tileWidth; ++column) {
+                visit(static_cast<std::size_t>(row * columns + column));
+            }
+        }
+    };
+    for (const std::optional<Box>& reach : glyphReaches) {
+        if (reach) {
+            forEachTile(*reach, [&counts](std::size_t tile) { ++counts[tile + 1]; });
+        }
+    }
+    std::partial_sum(counts.begin(), counts.end(), counts.begin());
+    tileStarts = counts;
+    tileGlyphs.resize(counts.back());
+    for (std::uint32_t index = 0; index < glyphReaches.size(); ++index) {
+        const std::optional<Box>& reach = glyphReaches[index];
+        if (reach) {
+            forEachTile(*reach, [&](std::size_t tile) { tileGlyphs[counts[tile]++] = index; });
+        }
+    }
+}
+
+Box FrameTiles::tileBox(int column, int row) const {
+    return {column * tileWidth, row * tileHeight, std::min((column + 1) * tileWidth, width),
+            std::min((row + 1) * tileHeight, height)};
+}
+
+FrameTiles::Range FrameTiles::tile(int column, int row) const {
+    const auto index = static_cast<std::size_t>(row * columns + column);
+    return {tileStarts[index], tileStarts[index + 1]};
+}
+
+std::vector<Box> FrameTiles::changedAreas(const FrameTiles& shown) const {
+    if (shown.width != width || shown.height != height || shown.tileWidth != tileWidth ||
+        shown.tileHeight != tileHeight) {
+        return {Box{0, 0, width, height}};
+    }
+    std::vector<Box> areas;
+    for (int row = 0; row < rows; ++row) {
+        std::optional<Box> run;
+        for (int column = 0; column < columns; ++column) {
+            const std::optional<Box> change = changeWithin(shown, column, row);
+            if (change) {
+                run = run ? joined(*run, *change) : *change;
+            } else if (run) {
+                areas.push_back(*run);
+                run.reset();
+            }
+        }
+        if (run) {
+            areas.push_back(*run);
+        }
+    }
+    return areas;
+}
+
+// Outside what the glyphs between the common beginning and the common end of the two tiles' lists can paint, the same
+// glyphs paint every pixel of the tile in the same order.
+std::optional<Box> FrameTiles::changeWithin(const FrameTiles& shown, int column, int row) const {
+    const Range now = tile(column, row);
+    const Range before = shown.tile(column, row);
+    std::uint32_t same = 0;
+    while (now.begin + same < now.end && before.begin + same < before.end &&
+           sameGlyph(tileGlyphs[now.begin + same], shown, shown.tileGlyphs[before.begin + same])) {
+        ++same;
+    }
+    if (now.begin + same == now.end && before.begin + same == before.end) {
+        return std::nullopt;
+    }
+    std::uint32_t sameEnd = 0;
+    while (now.end - sameEnd > now.begin + same && before.end - sameEnd > before.begin + same &&
+           sameGlyph(tileGlyphs[now.end - sameEnd - 1], shown, shown.tileGlyphs[before.end - sameEnd - 1])) {
+        ++sameEnd;
+    }
+    std::optional<Box> change;
+    extendByReaches(change, tileGlyphs.data() + now.begin + same, tileGlyphs.data() + now.end - sameEnd);
+    shown.extendByReaches(change, shown.tileGlyphs.data() + before.begin + same,
+                          shown.tileGlyphs.data() + before.end - sameEnd);
+    return clipped(*change, tileBox(column, row));
+}
+
+bool FrameTiles::sameGlyph(std::uint32_t index, const FrameTiles& shown, std::uint32_t shownIndex) const {
+    const Canvas::Glyph& glyph = frameGlyphs[index];
+    const Canvas::Glyph& other = shown.frameGlyphs[shownIndex];
+    return glyph.character == other.character && glyph.color == other.color &&
+           sameBits(glyph.position.x, other.position.x) && sameBits(glyph.position.y, other.position.y);
+}
+
+void FrameTiles::extendByReaches(std::optional<Box>& area, const std::uint32_t* first,
+                                 const std::uint32_t* last) const {
+    for (; first != last; ++first) {
+        const Box& reach = *glyphReaches[*first];
+        area = area ? joined(*area, reach) : reach;
+    }
+}
+
+std::vector<std::size_t> FrameTiles::glyphsReaching(const Box& area) const {
+    std::vector<std::size_t> found;
+    const Box inWindow = clipped(area, {0, 0, width, height});
+    if (isEmpty(inWindow)) {
+        return found;
+    }
+    for (int row = inWindow.top / tileHeight; row <= (inWindow.bottom - 1) / tileHeight; ++row) {
+        for (int column = inWindow.left / tileWidth; column <= (inWindow.right - 1) / tileWidth; ++column) {
+            const Range glyphs = tile(column, row);
+            for (std::uint32_t at = glyphs.begin; at < glyphs.end; ++at) {
+                if (overlaps(*glyphReaches[tileGlyphs[at]], inWindow)) {
+                    found.push_back(tileGlyphs[at]);
+                }
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+} // namespace qm

@@ -1,0 +1,62 @@
+// One frame's glyphs sorted into the tiles of the window that they can paint, so that two frames can be compared tile
+// by tile: a pixel shows the same in both when the same glyphs, in the same order, can paint it.
+#pragma once
+
+#include "PaintedPixels.hpp"
+
+#include <quillmote/Canvas.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class FrameTiles {
+public:
+    using Box = PaintedPixels::Box;
+
+    // A window of width x height pixels cut into tiles of the given size, the last ones in a row or column smaller.
+    FrameTiles(int width, int height, int tileWidth, int tileHeight);
+
+    // The frame's glyphs in drawing order, each with the pixels it can paint: none when it paints none. Only the part
+    // inside the window counts.
+    void assign(const std::vector<Canvas::Glyph>& glyphs, const std::vector<std::optional<Box>>& reaches);
+
+    // Where this frame's pixels may differ from those of the shown one: in each row of tiles, the neighbouring tiles
+    // whose glyphs differ, joined, and narrowed to the pixels that the differing glyphs can paint. The whole window
+    // when the two are cut differently.
+    std::vector<Box> changedAreas(const FrameTiles& shown) const;
+    // The indexes of the glyphs that can paint a pixel of the area, in drawing order.
+    std::vector<std::size_t> glyphsReaching(const Box& area) const;
+
+    const std::vector<Canvas::Glyph>& glyphs() const { return frameGlyphs; }
+
+private:
+    struct Range {
+        std::uint32_t begin, end;
+    };
+
+    int tileCount() const { return columns * rows; }
+    Box tileBox(int column, int row) const;
+    Range tile(int column, int row) const;
+    // The part of the tile that the glyphs which differ between the two frames can paint; none when none differ.
+    std::optional<Box> changeWithin(const FrameTiles& shown, int column, int row) const;
+    bool sameGlyph(std::uint32_t index, const FrameTiles& shown, std::uint32_t shownIndex) const;
+    void extendByReaches(std::optional<Box>& area, const std::uint32_t* first, const std::uint32_t* last) const;
+
+    int width;
+    int height;
+    int tileWidth;
+    int tileHeight;
+    int columns;
+    int rows;
+    std::vector<Canvas::Glyph> frameGlyphs;
+    std::vector<std::optional<Box>> glyphReaches;
+    // Tile by tile, row by row, the indexes of the glyphs that reach it: those of tile t from tileStarts[t] on.
+    std::vector<std::uint32_t> tileStarts;
+    std::vector<std::uint32_t> tileGlyphs;
+};
+
+} // namespace qm
