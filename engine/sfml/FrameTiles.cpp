@@ -47,7 +47,8 @@ void FrameTiles::assign(const std::vector<Canvas::Glyph>& glyphs, const std::vec
         const std::optional<Box> inWindow = reach ? std::optional<Box>(clipped(*reach, {0, 0, width, height})) : reach;
         glyphReaches.push_back(inWindow && !isEmpty(*inWindow) ? inWindow : std::nullopt);
     }
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(tileCount()) + 1, 0);
+    std::vector<std::uint32_t>& counts = tileStarts;
+    counts.assign(static_cast<std::size_t>(tileCount()) + 1, 0);
     const auto forEachTile = [this](const Box& reach, auto visit) {
         for (int row = reach.top / tileHeight; row <= (reach.bottom - 1) / tileHeight; ++row) {
             for (int column = reach.left / tileWidth; column <= (reach.right - 1) / tileWidth; ++column) {
@@ -61,14 +62,16 @@ void FrameTiles::assign(const std::vector<Canvas::Glyph>& glyphs, const std::vec
         }
     }
     std::partial_sum(counts.begin(), counts.end(), counts.begin());
-    tileStarts = counts;
     tileGlyphs.resize(counts.back());
+    // Filling moves each tile's start up to the next one's; the pass after moves them back.
     for (std::uint32_t index = 0; index < glyphReaches.size(); ++index) {
         const std::optional<Box>& reach = glyphReaches[index];
         if (reach) {
             forEachTile(*reach, [&](std::size_t tile) { tileGlyphs[counts[tile]++] = index; });
         }
     }
+    std::copy_backward(counts.begin(), counts.end() - 1, counts.end());
+    counts.front() = 0;
 }
 
 Box FrameTiles::tileBox(int column, int row) const {
@@ -131,10 +134,16 @@ std::optional<Box> FrameTiles::changeWithin(const FrameTiles& shown, int column,
 }
 
 bool FrameTiles::sameGlyph(std::uint32_t index, const FrameTiles& shown, std::uint32_t shownIndex) const {
-    const Canvas::Glyph& glyph = frameGlyphs[index];
-    const Canvas::Glyph& other = shown.frameGlyphs[shownIndex];
+    return same(frameGlyphs[index], shown.frameGlyphs[shownIndex]);
+}
+
+bool FrameTiles::same(const Canvas::Glyph& glyph, const Canvas::Glyph& other) {
     return glyph.character == other.character && glyph.color == other.color &&
            sameBits(glyph.position.x, other.position.x) && sameBits(glyph.position.y, other.position.y);
+}
+
+bool FrameTiles::drawsJust(const std::vector<Canvas::Glyph>& glyphs) const {
+    return std::equal(frameGlyphs.begin(), frameGlyphs.end(), glyphs.begin(), glyphs.end(), same);
 }
 
 void FrameTiles::extendByReaches(std::optional<Box>& area, const std::uint32_t* first,

@@ -31,7 +31,8 @@ public:
     // The indexes of the glyphs that can paint a pixel of the area, in drawing order.
     std::vector<std::size_t> glyphsReaching(const Box& area) const;
 
-    const std::vector<Canvas::Glyph>& glyphs() const { return frameGlyphs; }
+    // Whether the frame draws exactly these glyphs, in this order.
+    bool drawsJust(const std::vector<Canvas::Glyph>& glyphs) const;
 
 private:
     struct Range {
@@ -44,6 +45,7 @@ private:
     // The part of the tile that the glyphs which differ between the two frames can paint; none when none differ.
     std::optional<Box> changeWithin(const FrameTiles& shown, int column, int row) const;
     bool sameGlyph(std::uint32_t index, const FrameTiles& shown, std::uint32_t shownIndex) const;
+    static bool same(const Canvas::Glyph& glyph, const Canvas::Glyph& other);
     void extendByReaches(std::optional<Box>& area, const std::uint32_t* first, const std::uint32_t* last) const;
 
     int width;

@@ -69,9 +69,14 @@ void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
     }
 }
 
+// A frame the same as the one held, as a still screen gives, draws nothing and needs no tiles of its own.
 void SfmlWindow::drawFrame(const Canvas& canvas) {
-    sortIntoTiles(canvas);
     const FrameTiles* held = frameInBackBuffer();
+    if (held && held->drawsJust(canvas.glyphs())) {
+        drawing = *held;
+        return;
+    }
+    sortIntoTiles(canvas);
     if (!held) {
         drawWhole(canvas);
         return;
@@ -82,8 +87,7 @@ void SfmlWindow::drawFrame(const Canvas& canvas) {
 }
 
 void SfmlWindow::sortIntoTiles(const Canvas& canvas) {
-    std::vector<std::optional<FrameTiles::Box>> reaches;
-    reaches.reserve(canvas.glyphs().size());
+    reaches.clear();
     for (const Canvas::Glyph& glyph : canvas.glyphs()) {
         reaches.push_back(batch->pixelsReached(originOf(glyph), glyph.character));
     }

@@ -73,6 +73,7 @@ private:
     BackBufferStamp stamp;
     std::uint32_t frameNumber = 1;
     FrameTiles drawing;
+    std::vector<std::optional<FrameTiles::Box>> reaches; // of the glyphs being sorted, kept for their room
     // The last two frames shown: a window system that swaps two buffers hands back the older one.
     std::array<ShownFrame, 2> shown;
     std::function<void(const sf::RenderWindow&)> frameWatcher;
