@@ -1,22 +1,31 @@
 // What one frame of glyph drawing costs on the real window (run under an X server): the display's batched drawing
 // beside the plain two draws per glyph, for a full screen, 200 glyphs and the play field with 50 mice, plus the
-// batched frames with glibc's default heap trimming. Ends with the medians side by side and their ratios.
+// batched frames with glibc's default heap trimming; then frames in sequence, drawn whole or only where they changed
+// (with tiles of three sizes), against the floor of clearing and presenting the window. Ends with the medians side by
+// side and their ratios.
 #include "Platform.hpp"
 #include "PlayFieldScene.hpp"
 #include "ReferenceRenderer.hpp"
 #include "ScoreManager.hpp"
+#include "Screens.hpp"
+#include "SfmlWindow.hpp"
 #include "SpriteManifest.hpp"
+#include "Waves.hpp"
 #include <quillmote/Canvas.hpp>
 #include <quillmote/DisplayManager.hpp>
+#include <quillmote/Event.hpp>
 #include <quillmote/ResourceManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
 #include <benchmark/benchmark.h>
 
+#include <SFML/Graphics/RenderWindow.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +42,8 @@ constexpr int SparseGlyphs = 200;
 constexpr int PlayFieldMice = 50;
 // Steps between two mice entering the path: 50 of them then reach from its start to near its end.
 constexpr int StepsBetweenMice = 27;
+// Ten seconds of the game.
+constexpr int PlayFieldFrames = 300;
 
 enum class Heap { GlibcDefault, KeptAcrossFrames };
 
@@ -71,9 +82,10 @@ Glyphs cellsInRowOrder(int count) {
     return glyphs;
 }
 
-// The game's play field from its real objects, and the glyphs one frame of it draws.
-Glyphs playFieldWithMice() {
-    constexpr qm::BoundingBox Screen{{0.0f, 0.0f}, 80.0f, 24.0f};
+constexpr qm::BoundingBox Screen{{0.0f, 0.0f}, 80.0f, 24.0f};
+
+// The world, the game's sprites and its score keeper, started once.
+void startGame() {
     qm::WorldManager& world = qm::WorldManager::instance();
     world.start();
     world.setBounds(Screen);
@@ -81,6 +93,17 @@ Glyphs playFieldWithMice() {
     qm::ResourceManager::instance().start();
     qm::ScoreManager::instance().start();
     loadGameSprites();
+}
+
+// A world without objects for the next scene.
+void emptyWorld() {
+    qm::WorldManager::instance().start();
+}
+
+// The game's play field from its real objects, and the glyphs one frame of it draws.
+Glyphs playFieldWithMice() {
+    qm::WorldManager& world = qm::WorldManager::instance();
+    emptyWorld();
     buildPlayFieldScene();
     sendMiceAlongPath(PlayFieldMice, StepsBetweenMice);
 
@@ -90,6 +113,50 @@ Glyphs playFieldWithMice() {
     display.presentFrame();
     std::printf("Play field: %zu mice on the path, %zu glyphs a frame\n", world.findByType("mouse").size(),
                 glyphs.size());
+    return glyphs;
+}
+
+void runSteps(int steps) {
+    qm::WorldManager& world = qm::WorldManager::instance();
+    for (int step = 0; step < steps; ++step) {
+        qm::EventStep event;
+        world.broadcastEvent(event);
+        world.update();
+    }
+}
+
+// The glyphs of each frame the game draws while eight waves, sent a second apart, walk the field: the frames a player
+// sees, to be drawn again without the world's own work.
+std::vector<Glyphs> playFieldWithEightWaves(int frames) {
+    constexpr int Waves = 8;
+    qm::WorldManager& world = qm::WorldManager::instance();
+    emptyWorld();
+    buildPlayFieldScene();
+    for (int wave = 0; wave < Waves; ++wave) {
+        sendNextWave();
+        runSteps(StepsPerSecond);
+    }
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    std::vector<Glyphs> recorded;
+    for (int frame = 0; frame < frames; ++frame) {
+        runSteps(1);
+        world.draw();
+        recorded.push_back(display.canvas().glyphs());
+        display.presentFrame();
+    }
+    std::printf("Play field with %d waves out: %zu mice on the field, %zu to %zu glyphs a frame\n", Waves,
+                world.findByType("mouse").size(), recorded.front().size(), recorded.back().size());
+    return recorded;
+}
+
+// The title screen as the game shows it while it waits for a key.
+Glyphs stillTitle() {
+    emptyWorld();
+    new GameStart;
+    qm::WorldManager::instance().draw();
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    Glyphs glyphs = display.canvas().glyphs();
+    display.presentFrame();
     return glyphs;
 }
 
@@ -112,12 +179,65 @@ void drawBatched(const Glyphs& glyphs) {
     }
 }
 
-// Named "<frame>/<renderer>": the medians of each frame's two renderers are set side by side at the end.
+// Named "<frame>/<renderer>": the medians of each frame's two renderers are set side by side at the end. These frames
+// are drawn whole every time, as a frame that changes everywhere is.
 void registerFrame(const std::string& frame, Heap heap, std::function<void()> drawFrame, const std::string& renderer) {
     const std::string name = frame + "/" + renderer;
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [heap, drawFrame](benchmark::State& state) { drawFrames(state, heap, drawFrame); })
+                                 [heap, drawFrame](benchmark::State& state) {
+                                     drawFrames(state, heap, [&drawFrame] {
+                                         qm::openSfmlWindow()->forgetPicture();
+                                         drawFrame();
+                                     });
+                                 })
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+// How a sequence's frames are drawn: whole each time, or only where they changed, looked for in tiles of a size.
+struct Drawing {
+    const char* name;
+    int tileWidth; // 0: whole
+    int tileHeight;
+};
+constexpr Drawing Whole{"Whole", 0, 0};
+constexpr Drawing Drawings[] = {Whole, {"Cells16", 16, 32}, {"Tiles128", 128, 32}, {"Rows1024", 1024, 32}};
+
+// Frames drawn one after another, the sequence starting over when it ends.
+void registerSequence(const std::string& sequence, const std::vector<Glyphs>& frames, Drawing drawing) {
+    const std::string name = sequence + "/" + drawing.name;
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&frames, drawing](benchmark::State& state) {
+                                     qm::SfmlWindow& window = *qm::openSfmlWindow();
+                                     if (drawing.tileWidth > 0) {
+                                         window.setTileSize(drawing.tileWidth, drawing.tileHeight);
+                                     }
+                                     std::size_t next = 0;
+                                     drawFrames(state, Heap::KeptAcrossFrames, [&] {
+                                         if (drawing.tileWidth == 0) {
+                                             window.forgetPicture();
+                                         }
+                                         drawBatched(frames[next]);
+                                         next = (next + 1) % frames.size();
+                                     });
+                                 })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+}
+
+// What every frame costs at least: clearing the window and presenting it.
+void registerFloor() {
+    benchmark::RegisterBenchmark("Floor/ClearAndPresent",
+                                 [](benchmark::State& state) {
+                                     sf::RenderWindow& window =
+                                         qm::openSfmlWindow()->windowAfter(qm::DisplayManager::instance().canvas());
+                                     for (auto _ : state) {
+                                         window.clear(sf::Color::Black);
+                                         window.display();
+                                     }
+                                     qm::DisplayManager::instance().presentFrame();
+                                 })
+        ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
 }
 
@@ -130,32 +250,70 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                medians[run.run_name.function_name] = seconds * MicrosecondsPerSecond;
             }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nMedian milliseconds per frame, drawing and presentFrame:\n");
-        std::printf("%-18s %10s %10s %8s\n", "frame", "reference", "batched", "ratio");
-        for (const char* frame : {"FullScreen", "Sparse200", "PlayField50Mice"}) {
-            const auto reference = medians.find(std::string(frame) + "/Reference");
-            const auto batched = medians.find(std::string(frame) + "/Batched");
-            if (reference != medians.end() && batched != medians.end()) {
-                std::printf("%-18s %10.2f %10.2f %7.2fx\n", frame, reference->second, batched->second,
-                            reference->second / batched->second);
-            }
-        }
-        const auto field = medians.find("PlayField50Mice/Batched");
-        const auto full = medians.find("FullScreen/Reference");
-        if (field != medians.end() && full != medians.end()) {
-            std::printf("Batched play field: %.0f%% of the reference's full screen\n",
-                        100.0 * field->second / full->second);
-        }
+        printRenderers();
+        printSequences();
     }
 
 private:
+    static constexpr double MicrosecondsPerSecond = 1e6;
+    static constexpr double MicrosecondsPerMillisecond = 1e3;
+
+    std::optional<double> median(const std::string& name) const {
+        const auto found = medians.find(name);
+        return found == medians.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+
+    void printRenderers() const {
+        std::printf("\nMedian milliseconds per frame, drawing and presentFrame:\n");
+        std::printf("%-18s %10s %10s %8s\n", "frame", "reference", "batched", "ratio");
+        for (const char* frame : {"FullScreen", "Sparse200", "PlayField50Mice"}) {
+            const std::optional<double> reference = median(std::string(frame) + "/Reference");
+            const std::optional<double> batched = median(std::string(frame) + "/Batched");
+            if (reference && batched) {
+                std::printf("%-18s %10.2f %10.2f %7.2fx\n", frame, *reference / MicrosecondsPerMillisecond,
+                            *batched / MicrosecondsPerMillisecond, *reference / *batched);
+            }
+        }
+        const std::optional<double> field = median("PlayField50Mice/Batched");
+        const std::optional<double> full = median("FullScreen/Reference");
+        if (field && full) {
+            std::printf("Batched play field: %.0f%% of the reference's full screen\n", 100.0 * *field / *full);
+        }
+    }
+
+    // Each sequence drawn whole and only where it changed, in microseconds and as times the floor.
+    void printSequences() const {
+        const std::optional<double> floor = median("Floor/ClearAndPresent");
+        if (!floor) {
+            return;
+        }
+        std::printf("\nMedian microseconds per frame, drawing and presentFrame; the floor clears and presents: %.0f\n",
+                    *floor);
+        std::printf("%-16s", "sequence");
+        for (const Drawing& drawing : Drawings) {
+            std::printf(" %18s", drawing.name);
+        }
+        std::printf("\n");
+        for (const char* sequence : {"StillTitle", "PlayField8Waves"}) {
+            std::printf("%-16s", sequence);
+            for (const Drawing& drawing : Drawings) {
+                const std::optional<double> time = median(std::string(sequence) + "/" + drawing.name);
+                if (time) {
+                    std::printf(" %9.0f (%5.2fx)", *time, *time / *floor);
+                }
+            }
+            std::printf("\n");
+        }
+    }
+
     std::map<std::string, double> medians;
 };
 
@@ -180,7 +338,10 @@ int main(int argc, char** argv) {
     ReferenceRenderer reference(display);
     const Glyphs fullScreen = cellsInRowOrder(display.cellsWide() * display.cellsHigh());
     const Glyphs sparse = cellsInRowOrder(SparseGlyphs);
-    const Glyphs playField = playFieldWithMice();
+    startGame();
+    const std::vector<Glyphs> title{stillTitle()};
+    const std::vector<Glyphs> eightWaves = playFieldWithEightWaves(PlayFieldFrames);
+    const Glyphs playField = playFieldWithMice(); // its world stays, to be drawn by its objects
 
     // The play field is drawn batched by its objects, as in the game; the reference draws the glyphs they drew.
     const struct {
@@ -203,6 +364,12 @@ int main(int argc, char** argv) {
             registerFrame(frame.name, Heap::GlibcDefault, batched, "BatchedGlibcHeap");
         }
 #endif
+    }
+
+    registerFloor();
+    for (const Drawing& drawing : Drawings) {
+        registerSequence("StillTitle", title, drawing);
+        registerSequence("PlayField8Waves", eightWaves, drawing);
     }
 
     SideBySideReporter reporter;
