@@ -90,6 +90,23 @@ TEST(PaintedPixels, MarkingAllPaintsEverywhereUntilCleared) {
     expectBox(markedWithin(painted, {0.0f, 0.0f, 1024.0f, 768.0f}), {10, 10, 11, 11});
 }
 
+// A block cleared again, as a changed area is before it is drawn again: marks inside it go, marks beside it stay, also
+// within the same words of a row; past the window's edges it stops there.
+TEST(PaintedPixels, ClearingABlockKeepsTheMarksAroundIt) {
+    qm::PaintedPixels painted(1024, 768);
+    painted.mark(50.0f, 10.0f, 200.0f, 40.0f);
+    painted.clearWithin({60, 12, 130, 38});
+    expectBox(markedWithin(painted, {0.0f, 0.0f, 1024.0f, 768.0f}), {50, 10, 200, 40});
+    EXPECT_FALSE(markedWithin(painted, {60.0f, 12.0f, 130.0f, 38.0f}).has_value());
+    expectBox(markedWithin(painted, {55.0f, 20.0f, 140.0f, 30.0f}), {55, 20, 140, 30});
+    expectBox(markedWithin(painted, {60.0f, 11.0f, 130.0f, 38.0f}), {60, 11, 130, 12});
+
+    painted.clearWithin({-100, -100, 2000, 25});
+    expectBox(markedWithin(painted, {0.0f, 0.0f, 1024.0f, 768.0f}), {50, 25, 200, 40});
+    painted.clearWithin({-10, 0, 1100, 900});
+    EXPECT_FALSE(markedWithin(painted, {0.0f, 0.0f, 1024.0f, 768.0f}).has_value());
+}
+
 TEST(PaintedPixels, AnEdgeThatIsNotANumberReachesTheWindowsEdgeOnItsSide) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     qm::PaintedPixels painted(1024, 768);
