@@ -10,12 +10,15 @@
 #include "ReferenceRenderer.hpp"
 #include "ScreenCapture.hpp"
 #include "Screens.hpp"
+#include "SfmlCompat.hpp"
 #include "SfmlWindow.hpp"
 #include "Trap.hpp"
 #include <quillmote/ViewObject.hpp>
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -495,6 +498,67 @@ TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
     }
     EXPECT_GT(keptCover.countWhere(everywhere, isBlue), 1024 * 700)
         << "a frame the same as the one shown before draws nothing again";
+}
+
+// A window system that swaps two buffers hands back the one shown the frame before last: only what changed since that
+// frame is drawn again. Here the buffer is put back behind the display's back, with the frame's own mark: once as it
+// was, once with a band painted over where neither frame changed.
+TEST_F(FrameSequenceTest, ABackBufferHoldingTheFrameBeforeLast) {
+    sf::RenderWindow& window = *displayWindow();
+    display.presentFrame();
+    RandomGlyphs random(1234);
+    Glyphs screen = randomScreen(random, 3);
+    // The changes keep to the upper half, far above the band.
+    const auto nextFrame = [&] {
+        for (qm::Canvas::Glyph& glyph : screen) {
+            if (glyph.position.y < 12.0f && random.integer(0, 20) == 0) {
+                glyph.character = glyph.character == '#' ? '%' : '#';
+            }
+        }
+        drawGlyphs(screen);
+    };
+    qm::SfmlWindow& shownWindow = *qm::openSfmlWindow();
+    const auto showKeeping = [&](sf::Image& kept) {
+        shownWindow.watchFramesShown(
+            [&kept](const sf::RenderWindow& drawn) { kept = qm::sfml::copyBackBuffer(drawn); });
+        display.presentFrame();
+        shownWindow.watchFramesShown(nullptr);
+    };
+    const auto putBack = [&window](const sf::Image& picture) {
+        sf::Texture texture;
+        ASSERT_TRUE(texture.loadFromImage(picture));
+        window.draw(sf::Sprite(texture), sf::RenderStates(sf::BlendNone));
+    };
+    const PixelRect band{0, 710, 1024, 760};
+    const auto isBlue = [](qm::Rgba pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 255; };
+
+    for (const bool paintedOver : {false, true}) {
+        SCOPED_TRACE(paintedOver ? "a band painted over" : "as it was");
+        sf::Image beforeLast;
+        sf::Image last;
+        drawGlyphs(screen);
+        showKeeping(beforeLast);
+        nextFrame();
+        showKeeping(last);
+        if (paintedOver) {
+            for (unsigned y = static_cast<unsigned>(band.top); y < static_cast<unsigned>(band.bottom); ++y) {
+                for (unsigned x = 0; x < 1024; ++x) {
+                    beforeLast.setPixel(x, y, sf::Color(0, 0, 255, beforeLast.getPixel(x, y).a));
+                }
+            }
+        }
+        putBack(beforeLast);
+        nextFrame();
+        const Glyphs drawn = display.canvas().glyphs();
+        const ScreenCapture shown = ScreenCapture::ofFrameShown(display);
+        const ScreenCapture plain = referencePicture(drawn);
+        if (paintedOver) {
+            EXPECT_EQ(shown.countWhere(band, isBlue), 1024 * (band.bottom - band.top)) << "nothing there drawn again";
+        } else {
+            ASSERT_GE(plain.countNonBlack({0, 0, plain.width(), plain.height()}), MinimumLitPixels);
+            expectSamePixels(shown, plain);
+        }
+    }
 }
 
 } // namespace
