@@ -1,21 +1,26 @@
 // The display manager on its real window: the window itself, where and in which colour glyphs land, the cell
-// backgrounds, centred text, presenting a frame, input starting on it, and the window outliving shutdown.
+// backgrounds, centred text, presenting a frame, the frame after the window gains the focus, input starting on it, and
+// the window outliving shutdown.
 #include "AwkwardFloats.hpp"
 #include "DisplayFixture.hpp"
 #include "ScratchDirectory.hpp"
 #include "ScreenCapture.hpp"
 #include "SfmlCompat.hpp"
+#include "SfmlWindow.hpp"
 #include "XWindowProperties.hpp"
 #include <quillmote/InputManager.hpp>
 #include <quillmote/LogManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -239,6 +244,44 @@ TEST_F(DisplayTest, PresentingAFrameClearsTheBackBufferAndTheRecord) {
     display.presentFrame();
     EXPECT_EQ(ScreenCapture(display).countNonBlack({0, 0, 1024, 768}), 0);
     EXPECT_FALSE(display.canvas().at(40, 12).drawn);
+}
+
+// Only what changes is drawn again while the back buffer holds the frame before; a window coming back to the front may
+// come back with another one, so the frame after draws whole. The buffer is painted over behind the display's back,
+// the frame's mark in the top row kept.
+TEST_F(DisplayTest, TheFrameAfterTheWindowGainsTheFocusIsDrawnWhole) {
+    sf::RenderWindow& window = *displayWindow();
+    display.presentFrame();
+    const auto paintOver = [&window] {
+        sf::RectangleShape cover({1024.0f, 700.0f});
+        cover.setPosition({0.0f, 8.0f});
+        cover.setFillColor(sf::Color(0, 0, 255, 255));
+        window.draw(cover);
+    };
+    const auto drawFrame = [this] { display.drawText({40.0f, 12.0f}, "the same frame", Color::Green); };
+    const auto isBlue = [](Rgba pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 255; };
+    const PixelRect everywhere{0, 0, 1024, 768};
+    const auto drainEvents = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (qm::openSfmlWindow()->nextInputEvent()) {
+        }
+    };
+    drainEvents(); // the window's own, since it opened
+    drawFrame();
+    display.presentFrame();
+
+    paintOver();
+    drawFrame();
+    ASSERT_GT(ScreenCapture::ofFrameShown(display).countWhere(everywhere, isBlue), 1024 * 600)
+        << "the same frame again draws nothing";
+
+    paintOver();
+    moveFocusAwayAndBack(qm::sfml::nativeHandle(window));
+    drainEvents();
+    drawFrame();
+    const ScreenCapture shown = ScreenCapture::ofFrameShown(display);
+    EXPECT_EQ(shown.countWhere(everywhere, isBlue), 0);
+    EXPECT_GT(shown.countExactly(everywhere, qm::rgbaOf(Color::Green)), 0);
 }
 
 TEST_F(DisplayTest, InputStartsOnceTheDisplayHasAndResetsThePointer) {

@@ -68,3 +68,15 @@ XWindowProperties readXWindowProperties(unsigned long window) {
     XCloseDisplay(x);
     return properties;
 }
+
+void moveFocusAwayAndBack(unsigned long window) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        return;
+    }
+    XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(x, False);
+    XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
+    XSync(x, False);
+    XCloseDisplay(x);
+}

@@ -1,4 +1,5 @@
-// What the X server knows about a window, asked directly, for checking the window the engine asks SFML for.
+// What the X server knows about a window, asked directly, for checking the window the engine asks SFML for; and the
+// input focus moved by hand, as a window system moves it.
 #pragma once
 
 #include <string>
@@ -19,3 +20,7 @@ constexpr long TitleDecoration = 8, ResizeHandleDecoration = 4;
 
 // Opens its own connection to the display named by DISPLAY.
 XWindowProperties readXWindowProperties(unsigned long window);
+
+// Takes the input focus from the window and gives it back, as when the window comes back to the front; on its own
+// connection, which it syncs before it returns.
+void moveFocusAwayAndBack(unsigned long window);
