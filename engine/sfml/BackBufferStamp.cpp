@@ -15,9 +15,12 @@ constexpr int ByteMask = 0xFF;
 
 } // namespace
 
-BackBufferStamp::BackBufferStamp(sf::RenderWindow& window) : window(window) {
-    GLint alphaBits = 0;
-    usable = window.setActive(true) && (glGetIntegerv(GL_ALPHA_BITS, &alphaBits), alphaBits >= BitsPerByte);
+BackBufferStamp::BackBufferStamp(sf::RenderWindow& window) : window(window), usable(false) {
+    if (window.setActive(true)) {
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        usable = alphaBits >= BitsPerByte;
+    }
 }
 
 // Only the alpha is written, so the pixels keep their colours; rows count from the bottom in OpenGL.

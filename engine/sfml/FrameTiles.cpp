@@ -42,36 +42,45 @@ FrameTiles::FrameTiles(int width, int height, int tileWidth, int tileHeight)
 
 void FrameTiles::assign(const std::vector<Canvas::Glyph>& glyphs, const std::vector<std::optional<Box>>& reaches) {
     frameGlyphs = glyphs;
+    keepReachesInWindow(reaches);
+    listGlyphsByTile();
+}
+
+void FrameTiles::keepReachesInWindow(const std::vector<std::optional<Box>>& reaches) {
     glyphReaches.clear();
     for (const std::optional<Box>& reach : reaches) {
         const std::optional<Box> inWindow = reach ? std::optional<Box>(clipped(*reach, {0, 0, width, height})) : reach;
         glyphReaches.push_back(inWindow && !isEmpty(*inWindow) ? inWindow : std::nullopt);
     }
-    std::vector<std::uint32_t>& counts = tileStarts;
-    counts.assign(static_cast<std::size_t>(tileCount()) + 1, 0);
-    const auto forEachTile = [this](const Box& reach, auto visit) {
-        for (int row = reach.top / tileHeight; row <= (reach.bottom - 1) / tileHeight; ++row) {
-            for (int column = reach.left / tileWidth; column <= (reach.right - 1) / tileWidth; ++column) {
-                visit(static_cast<std::size_t>(row * columns + column));
-            }
+}
+
+template <typename Visit> void FrameTiles::forEachTile(const Box& reach, Visit visit) const {
+    for (int row = reach.top / tileHeight; row <= (reach.bottom - 1) / tileHeight; ++row) {
+        for (int column = reach.left / tileWidth; column <= (reach.right - 1) / tileWidth; ++column) {
+            visit(static_cast<std::size_t>(row * columns + column));
         }
-    };
+    }
+}
+
+// Counted first, then filled: filling moves each tile's start up to the next one's, and the last step moves them
+// back.
+void FrameTiles::listGlyphsByTile() {
+    std::vector<std::uint32_t>& starts = tileStarts;
+    starts.assign(static_cast<std::size_t>(tileCount()) + 1, 0);
     for (const std::optional<Box>& reach : glyphReaches) {
         if (reach) {
-            forEachTile(*reach, [&counts](std::size_t tile) { ++counts[tile + 1]; });
+            forEachTile(*reach, [&starts](std::size_t tile) { ++starts[tile + 1]; });
         }
     }
-    std::partial_sum(counts.begin(), counts.end(), counts.begin());
-    tileGlyphs.resize(counts.back());
-    // Filling moves each tile's start up to the next one's; the pass after moves them back.
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    tileGlyphs.resize(starts.back());
     for (std::uint32_t index = 0; index < glyphReaches.size(); ++index) {
-        const std::optional<Box>& reach = glyphReaches[index];
-        if (reach) {
-            forEachTile(*reach, [&](std::size_t tile) { tileGlyphs[counts[tile]++] = index; });
+        if (const std::optional<Box>& reach = glyphReaches[index]) {
+            forEachTile(*reach, [&](std::size_t tile) { tileGlyphs[starts[tile]++] = index; });
         }
     }
-    std::copy_backward(counts.begin(), counts.end() - 1, counts.end());
-    counts.front() = 0;
+    std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
+    starts.front() = 0;
 }
 
 Box FrameTiles::tileBox(int column, int row) const {

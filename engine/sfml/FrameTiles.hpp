@@ -40,6 +40,10 @@ private:
     };
 
     int tileCount() const { return columns * rows; }
+    // Only the part of a reach inside the window counts.
+    void keepReachesInWindow(const std::vector<std::optional<Box>>& reaches);
+    template <typename Visit> void forEachTile(const Box& reach, Visit visit) const;
+    void listGlyphsByTile();
     Box tileBox(int column, int row) const;
     Range tile(int column, int row) const;
     // The part of the tile that the glyphs which differ between the two frames can paint; none when none differ.
