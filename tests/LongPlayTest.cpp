@@ -60,8 +60,7 @@ long long residentBytes() {
 
 // Window pixels of the cells the player clicks: the buttons' centres, and spots near the path for traps, clear of
 // each other and of the buttons (a drop on a button would also press it), all along the first half of the path so
-// that some mice get through. The kinds go round mouse trap, glue, repellent; no two glue traps reach the same
-// stretch of path, where their halvings would stack up and bring a mouse to a standstill for good.
+// that some mice get through. The kinds go round mouse trap, glue, repellent.
 const Vec2 SendWaveButton{896.0f, 640.0f};
 const Vec2 TrapButtons[] = {{128.0f, 640.0f}, {358.4f, 640.0f}, {601.6f, 640.0f}}; // mouse trap, glue, repellent
 constexpr int TrapCosts[] = {100, 20, 50};
