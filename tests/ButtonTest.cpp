@@ -134,6 +134,35 @@ TEST_F(ButtonTest, TooFewPointsOnlyLogs) {
     EXPECT_EQ(messages.back(), "not enough points");
 }
 
+// A trap made in a full world would never enter it: the purchase is refused, saying why, and the points are kept.
+TEST_F(ButtonTest, AFullWorldRefusesTheTrapAndKeepsThePoints) {
+    const struct {
+        TrapButton* button;
+        const char* message;
+    } cases[] = {
+        {buttonAt<MouseTrapButton>({10.0f, 20.0f}, "mouse-trap-button"), "Mouse Trap Button was clicked"},
+        {buttonAt<GlueTrapButton>({28.0f, 20.0f}, "glue-trap-button"), "Glue Trap Button was clicked"},
+        {buttonAt<MouseRepellentButton>({47.0f, 20.0f}, "mouse-repellent-button"),
+         "Mouse Repellent Button was clicked"},
+    };
+    while (world.listObjects().size() < qm::ObjectGroup::Capacity) {
+        new qm::Object;
+    }
+    const std::int32_t shownPoints = pointsDisplay->getValue();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        const std::size_t logged = logMessages().size();
+        clickAtCell(entry.button->getPosition());
+        world.update();
+        EXPECT_EQ(score.getPoints(), 100);
+        EXPECT_EQ(pointsDisplay->getValue(), shownPoints);
+        const std::vector<std::string> messages = logMessages();
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(logged), messages.end()),
+                  (std::vector<std::string>{entry.message, "No room for a new trap"}));
+        EXPECT_TRUE(objectsOf<Trap>().empty());
+    }
+}
+
 TEST_F(ButtonTest, TheBuyingClickDoesNotPlaceTheTrapButTheNextFreeClickDoes) {
     auto* mouseTrapButton = buttonAt<MouseTrapButton>({10.0f, 20.0f}, "mouse-trap-button");
     clickAtCell(mouseTrapButton->getPosition());

@@ -156,6 +156,23 @@ TEST_F(MiceTest, GlueReplacesAnAttacksSpeedBonus) {
     EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.25f);
 }
 
+// The escape that takes the hit points to 0 frees its own place in the world by the end of that frame's update: the
+// game-over picture takes it and is drawn in that frame, even when the world is full.
+TEST_F(MiceTest, TheEscapeThatEndsTheGameShowsTheGameOverEvenInAFullWorld) {
+    auto* mouse = new Mice;
+    walkUntilLeg(*mouse, Mice::LastLeg);
+    score.setHitPoints(Mice::EscapeCost);
+    while (world.listObjects().size() < qm::ObjectGroup::Capacity) {
+        new qm::Object;
+    }
+    for (int step = 0; step < 400 && score.getHitPoints() > 0; ++step) {
+        runSteps(1);
+    }
+    ASSERT_EQ(score.getHitPoints(), 0);
+    EXPECT_TRUE(objectsOf<Mice>().empty());
+    EXPECT_EQ(objectsOf<GameOver>().size(), 1u);
+}
+
 TEST_F(MiceTest, RepelledBackwardForNinetyStepsThenForwardAgain) {
     auto* mouse = new Mice;
     runSteps(100);

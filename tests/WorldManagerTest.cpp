@@ -317,6 +317,27 @@ TEST_F(WorldManagerTest, AFullWorldLeavesNewObjectsOutsideAndReleasesThem) {
     EXPECT_EQ(world.listObjects().size(), qm::ObjectGroup::Capacity);
 }
 
+// Left outside a full world, an object that asked to be let in waits instead of being released, and enters at the end
+// of the first update that frees a place: in time to be drawn in that frame.
+TEST_F(WorldManagerTest, AnObjectWaitingForRoomEntersAtTheEndOfTheUpdateThatFreesAPlace) {
+    std::vector<qm::Object*> members;
+    while (world.hasRoom()) {
+        members.push_back(new qm::Object);
+    }
+    auto* waiting = new DrawnObject(journal, 7, 2);
+    new DrawnObject(journal, 8, 2);
+    world.admitWhenRoom(waiting);
+    world.update();
+    EXPECT_EQ(journal, std::vector<int>{-8}) << "only the other outsider is released";
+    EXPECT_FALSE(world.contains(waiting));
+
+    world.queueDeletion(members.front());
+    world.update();
+    EXPECT_TRUE(world.contains(waiting));
+    world.draw();
+    EXPECT_EQ(journal, (std::vector<int>{-8, 7}));
+}
+
 TEST_F(WorldManagerTest, ShutdownForgetsObjectsWithoutDestroyingThem) {
     auto* kept = new DrawnObject(journal, 1, 2);
     world.queueDeletion(kept);
