@@ -37,6 +37,8 @@ void buildPlayField(GameStart* start) {
     auto* reticle = new Reticle;
     reticle->setType("Reticle");
     reticle->setSolidity(qm::Solidity::Intangible);
+    // The player's only pointer, so nothing on the field may hide it.
+    reticle->setLayer(qm::WorldManager::HighestLayer);
     reticle->setPosition({static_cast<float>(qm::truncateToInt(bounds.width) / 2),
                           static_cast<float>(qm::truncateToInt(bounds.height) / 2)});
 
