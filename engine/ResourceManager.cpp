@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 
 namespace qm {
 
@@ -31,18 +32,11 @@ Color readColor(const std::string& line) {
     return Color::White;
 }
 
-// Reads a sprite file line by line, holding no more of a line than its caller keeps, so a huge line costs no
-// memory. A CR directly before the LF, or before the end of the file, belongs to the line end.
+// Reads a sprite line by line, holding no more of a line than its caller keeps, so a huge line costs no memory.
+// A CR directly before the LF, or before the end of the stream, belongs to the line end.
 class LineReader {
 public:
-    // Only regular files are opened: a FIFO would block the open, a device could stream forever, and a directory
-    // has no lines. Anything else reads like a missing file: no lines at all.
-    explicit LineReader(const std::string& fileName) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(fileName, error)) {
-            file.open(fileName, std::ios::binary);
-        }
-    }
+    explicit LineReader(std::istream& in) : in(in) {}
 
     // The next line read the way atoi reads it (blanks, a sign, digits up to the first other character, 0 without
     // digits), saturating at the int range instead of overflowing; 0 when no line is left.
@@ -84,16 +78,16 @@ public:
 private:
     static constexpr int LineEnd = EOF - 1;
 
-    // The next character of the current line, LineEnd after its last one, EOF when the file has nothing left.
+    // The next character of the current line, LineEnd after its last one, EOF when the stream has nothing left.
     int get() {
-        const int c = file.get();
+        const int c = in.get();
         if (c == '\n') {
             return LineEnd;
         }
         if (c == '\r') {
-            const int following = file.peek();
+            const int following = in.peek();
             if (following == '\n') {
-                file.get();
+                in.get();
                 return LineEnd;
             }
             if (following == EOF) {
@@ -109,7 +103,7 @@ private:
         }
     }
 
-    std::ifstream file; // a stream, not a bare buffer: a read error ends the file instead of throwing
+    std::istream& in; // a stream, not a bare buffer: a read error ends the input instead of throwing
 };
 
 // A header out of these bounds would make the loader allocate or read without limit.
@@ -118,7 +112,46 @@ bool withinLimits(std::int32_t frames, std::int32_t width, std::int32_t height) 
            width <= ResourceManager::MaxSpriteSide && height >= 0 && height <= ResourceManager::MaxSpriteSide;
 }
 
+// Only regular files are opened: a FIFO would block the open, a device could stream forever, and a directory has
+// no lines. Anything else is left unopened and reads like a missing file: no lines at all.
+std::ifstream openRegularFile(const std::string& fileName) {
+    std::ifstream file;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(fileName, error)) {
+        file.open(fileName, std::ios::binary);
+    }
+    return file;
+}
+
 } // namespace
+
+std::unique_ptr<Sprite> parseSprite(std::istream& in) {
+    LineReader reader(in);
+    const std::int32_t frames = reader.nextNumber();
+    const std::int32_t width = reader.nextNumber();
+    const std::int32_t height = reader.nextNumber();
+    const std::int32_t slowdown = reader.nextNumber();
+    std::string colorWord;
+    reader.next(colorWord, ColorWordKeep);
+
+    // A negative or oversized header gets a frameless sprite, like a missing file, rather than a huge allocation.
+    const bool accepted = withinLimits(frames, width, height);
+    auto sprite = std::make_unique<Sprite>(accepted ? frames : 0);
+    sprite->setWidth(accepted ? width : 0);
+    sprite->setHeight(accepted ? height : 0);
+    sprite->setSlowdown(slowdown);
+    sprite->setColor(readColor(colorWord));
+    // Characters past width x height are never drawn, so a frame keeps no more than that many.
+    const auto cells = accepted ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
+    for (std::int32_t f = 0; accepted && f < frames; ++f) {
+        SpriteFrame frame{width, height, {}};
+        for (std::int32_t row = 0; row < height; ++row) {
+            reader.next(frame.text, cells - frame.text.size());
+        }
+        sprite->storeFrame(frame);
+    }
+    return sprite;
+}
 
 ResourceManager::ResourceManager() : audio(std::make_unique<AudioSlots>()) {}
 
@@ -144,32 +177,17 @@ void ResourceManager::shutdown() {
 
 int ResourceManager::loadSpriteFile(const std::string& fileName, const std::string& label) {
     if (spriteCount >= MaxSprites) {
+        return -1; // before the open, so a full table never touches the file
+    }
+    std::ifstream file = openRegularFile(fileName);
+    return loadSprite(file, label);
+}
+
+int ResourceManager::loadSprite(std::istream& in, const std::string& label) {
+    if (spriteCount >= MaxSprites) {
         return -1;
     }
-    LineReader reader(fileName);
-    const std::int32_t frames = reader.nextNumber();
-    const std::int32_t width = reader.nextNumber();
-    const std::int32_t height = reader.nextNumber();
-    const std::int32_t slowdown = reader.nextNumber();
-    std::string colorWord;
-    reader.next(colorWord, ColorWordKeep);
-
-    // A negative or oversized header gets a frameless sprite, like a missing file, rather than a huge allocation.
-    const bool accepted = withinLimits(frames, width, height);
-    auto sprite = std::make_unique<Sprite>(accepted ? frames : 0);
-    sprite->setWidth(accepted ? width : 0);
-    sprite->setHeight(accepted ? height : 0);
-    sprite->setSlowdown(slowdown);
-    sprite->setColor(readColor(colorWord));
-    // Characters past width x height are never drawn, so a frame keeps no more than that many.
-    const auto cells = accepted ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
-    for (std::int32_t f = 0; accepted && f < frames; ++f) {
-        SpriteFrame frame{width, height, {}};
-        for (std::int32_t row = 0; row < height; ++row) {
-            reader.next(frame.text, cells - frame.text.size());
-        }
-        sprite->storeFrame(frame);
-    }
+    std::unique_ptr<Sprite> sprite = parseSprite(in);
     sprite->setLabel(label);
     sprites[static_cast<std::size_t>(spriteCount)] = std::move(sprite);
     ++spriteCount;
