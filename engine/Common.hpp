@@ -1,6 +1,7 @@
 // Value types shared by every part of the engine: positions, boxes, colours and key codes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace qm {
@@ -19,6 +20,22 @@ inline std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
+// A cast of a float outside the int range, or of one that is not a number, is undefined; this truncates toward zero
+// like the cast and gives 0 for not a number and the nearest end of the range beyond it.
+inline std::int32_t truncateToInt(float value) {
+    constexpr float Beyond = 2147483648.0f; // 2^31, exactly a float
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= Beyond) {
+        return INT32_MAX;
+    }
+    if (value <= -Beyond) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 inline bool operator==(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
 inline bool operator!=(const Vec2& a, const Vec2& b) { return !(a == b); }
 
@@ -28,6 +45,13 @@ struct BoundingBox {
     float width = 0.0f;
     float height = 0.0f;
 };
+
+inline bool isFinite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool isFinite(const BoundingBox& box) {
+    return isFinite(box.corner) && std::isfinite(box.width) && std::isfinite(box.height);
+}
 
 enum class Color : std::int32_t {
     Black = 0,

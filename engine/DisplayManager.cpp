@@ -88,7 +88,8 @@ unsigned DisplayManager::glyphSize() const {
 int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
     const BoundingBox view = WorldManager::instance().getViewport();
     const Vec2 relative{position.x - view.corner.x, position.y - view.corner.y};
-    if (!backend->window) {
+    // A position that is not a finite number has no cell: nothing is drawn or recorded, as without a window.
+    if (!backend->window || !isFinite(relative)) {
         return -1;
     }
     const Vec2 pixels = cellsToPixels(relative);

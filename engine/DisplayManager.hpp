@@ -35,7 +35,7 @@ public:
     // Opens the window and loads the font; -1 (window open, not started) when the font cannot be opened.
     int start() override;
 
-    // -1 and nothing drawn while there is no window.
+    // -1 and nothing drawn while there is no window, or at a position that is not a finite number.
     int drawGlyph(Vec2 position, char character, Color color);
     // Centred on the position; always 0.
     int drawText(Vec2 position, const std::string& text, Color color);

@@ -13,7 +13,9 @@ void FrameRecord::record(Vec2 cellPosition, char character, Color color) {
     drawOrder.push_back({cellPosition, character, color});
     const float column = std::floor(cellPosition.x + 0.5f);
     const float row = std::floor(cellPosition.y + 0.5f);
-    if (column < 0.0f || column >= Columns || row < 0.0f || row >= Rows) {
+    // Asked this way round so that a coordinate that is not a number has no cell either.
+    const bool onGrid = column >= 0.0f && column < Columns && row >= 0.0f && row < Rows;
+    if (!onGrid) {
         return;
     }
     cells[static_cast<std::size_t>(row) * Columns + static_cast<std::size_t>(column)] = {character, color, true};

@@ -28,8 +28,8 @@ public:
     };
 
     void clear();
-    // Records a glyph at a cell position; fractional positions go to the nearest cell, off-screen ones nowhere
-    // but in the order of glyphs.
+    // Records a glyph at a cell position; fractional positions go to the nearest cell, off-screen ones and those
+    // that are not numbers nowhere but in the order of glyphs.
     void record(Vec2 cellPosition, char character, Color color);
 
     const Cell& at(int column, int row) const;

@@ -4,6 +4,7 @@
 
 #include <SFML/System/String.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -105,6 +106,9 @@ bool GlyphBatch::reachesPastWindow(const Quad& inWindow) const {
 // A run's heights go to its draw's transform, not into the vertices, so that the renderer computes every vertex's
 // height exactly as for a glyph drawn on its own; across, acrossRun does the same.
 void GlyphBatch::add(sf::Vector2f origin, char character, sf::Color color) {
+    if (!reachesTarget(origin, character)) {
+        return;
+    }
     if (!vertices.empty() && origin.y != runTop) {
         flush();
     }
@@ -127,6 +131,25 @@ void GlyphBatch::add(sf::Vector2f origin, char character, sf::Color color) {
         appendQuad(box, glyph.texture, color);
     }
     painted.mark(inWindow.left, inWindow.top, inWindow.right, inWindow.bottom);
+}
+
+// A cell wholly outside the window changes no pixel; far out, or at a position that is not a number, its vertices
+// would lose every fraction or turn into NaN on their way to the renderer, so it is left out.
+bool GlyphBatch::reachesTarget(sf::Vector2f origin, char character) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
+        return false;
+    }
+    Quad reach{origin.x + backgroundOffset.x, origin.y + backgroundOffset.y,
+               origin.x + backgroundOffset.x + backgroundSize.x, origin.y + backgroundOffset.y + backgroundSize.y};
+    const GlyphQuad* glyph = font ? &quadOf(character) : nullptr;
+    if (glyph && glyph->inked) {
+        const Quad& box = glyph->box;
+        reach = {std::min(reach.left, origin.x + box.left), std::min(reach.top, origin.y + box.top),
+                 std::max(reach.right, origin.x + box.right), std::max(reach.bottom, origin.y + box.bottom)};
+    }
+    const sf::Vector2u window = target.getSize();
+    return reach.right > 0.0f && reach.left < static_cast<float>(window.x) && reach.bottom > 0.0f &&
+           reach.top < static_cast<float>(window.y);
 }
 
 // Black over black changes no pixel, so only the part of the background over painted pixels is drawn. It keeps the

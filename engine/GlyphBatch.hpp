@@ -25,7 +25,7 @@ public:
                sf::Vector2f backgroundSize);
 
     // Queues one cell whose glyph has its origin at the pixel position. A cell at another height than the queued
-    // ones sends those to the target first.
+    // ones sends those to the target first; one wholly outside the target, or not at a finite position, is left out.
     void add(sf::Vector2f origin, char character, sf::Color color);
     // Sends the queued cells to the target.
     void flush();
@@ -46,6 +46,8 @@ private:
     };
 
     void preloadPrintableGlyphs();
+    // Whether any pixel of the cell, background or glyph, can land in the target.
+    bool reachesTarget(sf::Vector2f origin, char character);
     const GlyphQuad& quadOf(char character);
     void appendBackground(sf::Vector2f origin);
     void drawWholeBackground(sf::Vector2f corner);

@@ -73,7 +73,13 @@ bool intervalsOverlap(float aStart, float aLength, float bStart, float bLength) 
 
 } // namespace
 
+// A box that is not all finite numbers, as at a position that is not, is nowhere: it touches nothing, not even
+// another such box, and lies outside the world's bounds and viewport. An object there collides with nothing, is not
+// drawn, and the move that takes it there from inside the bounds raises the out event, as leaving the screen does.
 bool boxesIntersect(const BoundingBox& a, const BoundingBox& b) {
+    if (!isFinite(a) || !isFinite(b)) {
+        return false;
+    }
     return intervalsOverlap(a.corner.x, a.width, b.corner.x, b.width) &&
            intervalsOverlap(a.corner.y, a.height, b.corner.y, b.height);
 }

@@ -75,7 +75,8 @@ private:
 BoundingBox worldBox(const Object& object, Vec2 at);
 BoundingBox worldBox(const Object& object);
 
-// Closed intervals on both axes: boxes that only touch intersect.
+// Closed intervals on both axes: boxes that only touch intersect. A box that is not all finite numbers intersects
+// nothing.
 bool boxesIntersect(const BoundingBox& a, const BoundingBox& b);
 
 } // namespace qm

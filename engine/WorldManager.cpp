@@ -44,6 +44,8 @@ void WorldManager::forgetObjects() {
     for (std::int32_t i = 0; i < objects.size(); ++i) {
         forgotten.push_back(objects[i]);
     }
+    forgotten.insert(forgotten.end(), waitingForRoom.begin(), waitingForRoom.end());
+    waitingForRoom.clear();
     objects.clear();
     pendingDeletions.clear();
 }
@@ -60,7 +62,16 @@ void WorldManager::removeObject(Object* object) {
     pendingDeletions.remove(object);
     if (objects.remove(object) != 0) {
         eraseFrom(outsiders, object);
+        eraseFrom(waitingForRoom, object);
         eraseFrom(forgotten, object);
+    }
+}
+
+void WorldManager::admitWhenRoom(Object* object) {
+    const auto outsider = std::find(outsiders.begin(), outsiders.end(), object);
+    if (outsider != outsiders.end()) {
+        outsiders.erase(outsider);
+        waitingForRoom.push_back(object);
     }
 }
 
@@ -129,6 +140,7 @@ int WorldManager::broadcastEvent(Event& event) {
 void WorldManager::update() {
     moveObjects();
     destroyPendingObjects();
+    admitWaitingObjects();
     releaseOutsiders();
 }
 
@@ -154,6 +166,15 @@ void WorldManager::destroyPendingObjects() {
         }
     }
     pendingDeletions.clear();
+}
+
+// In the order they were left out, as far as the deletion pass made room.
+void WorldManager::admitWaitingObjects() {
+    std::size_t admitted = 0;
+    for (; admitted < waitingForRoom.size() && !objects.isFull(); ++admitted) {
+        objects.insert(waitingForRoom[admitted]);
+    }
+    waitingForRoom.erase(waitingForRoom.begin(), waitingForRoom.begin() + static_cast<std::ptrdiff_t>(admitted));
 }
 
 // Nothing else refers to an object that never entered the world; keeping it would leak it.

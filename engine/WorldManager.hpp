@@ -22,7 +22,8 @@ public:
     // Releases the objects still held at process exit, those forgotten by shutdown included.
     ~WorldManager() override;
 
-    // Starting again and shutting down forget the objects in the world without destroying them.
+    // Starting again and shutting down forget the objects in the world, and those waiting for room, without
+    // destroying them.
     int start() override;
     void shutdown() override;
 
@@ -31,6 +32,10 @@ public:
     void insertObject(Object* object);
     void removeObject(Object* object);
     bool contains(const Object* object) const { return objects.contains(object); }
+    bool hasRoom() const { return !objects.isFull(); }
+    // For an object that must take part even though it found the world full: instead of being released, it enters
+    // at the end of the first update that leaves room, before that frame is drawn.
+    void admitWhenRoom(Object* object);
 
     // The object is destroyed at the end of the current or next update; asking twice destroys it once.
     void queueDeletion(Object* object);
@@ -56,13 +61,15 @@ private:
 
     void moveObjects();
     void destroyPendingObjects();
+    void admitWaitingObjects();
     void releaseOutsiders();
     void forgetObjects();
     bool isVisible(Object* object) const;
 
     ObjectGroup objects;
     ObjectGroup pendingDeletions;
-    std::vector<Object*> outsiders; // constructed while the world was full
+    std::vector<Object*> outsiders;      // constructed while the world was full
+    std::vector<Object*> waitingForRoom; // outsiders to let in as soon as there is room
     std::vector<Object*> forgotten; // in the world when it was started again or shut down; released at exit
     BoundingBox bounds;
     BoundingBox viewport;

@@ -7,6 +7,7 @@
 #include "ScoreManager.hpp"
 #include "Trap.hpp"
 #include "Waves.hpp"
+#include "WorldManager.hpp"
 
 namespace {
 
@@ -46,6 +47,11 @@ void TrapButton::onClick() {
     qm::ScoreManager& score = qm::ScoreManager::instance();
     if (score.getPoints() < offer.cost) {
         log.writeLine("not enough points");
+        return;
+    }
+    // A trap made now would never enter the world: the points would buy nothing.
+    if (!qm::WorldManager::instance().hasRoom()) {
+        log.writeLine("No room for a new trap");
         return;
     }
     log.writeLine("Subtracted points");

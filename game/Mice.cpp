@@ -153,6 +153,14 @@ void Mice::reverseDirection() {
     }
 }
 
+void Mice::glue(float factor, std::int32_t steps) {
+    if (glueSteps <= 0) {
+        speedMultiplier = factor;
+        slowPending = true;
+    }
+    glueSteps = steps;
+}
+
 void Mice::scaleWalkVelocity(double factor) {
     walkVelocity = {static_cast<float>(walkVelocity.x * factor), static_cast<float>(walkVelocity.y * factor)};
     applyWalkVelocity();

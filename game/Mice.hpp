@@ -22,6 +22,9 @@ public:
     void walk();
     // Sends the mouse back the way it came (forward again when it was walking back).
     void reverseDirection();
+    // A glue hit: the walking speed times the factor from the next step on, for the given steps. A mouse hit while
+    // still glued only has its glue time start over: it is never slowed twice, and one doubling undoes the glue.
+    void glue(float factor, std::int32_t steps);
     void followPathForward();
     void followPathBackward();
 
@@ -30,7 +33,6 @@ public:
     float getSpeedMultiplier() const { return speedMultiplier; }
     void setSpeedMultiplier(float multiplier) { speedMultiplier = multiplier; }
     bool isSlowPending() const { return slowPending; }
-    void setSlowPending(bool pending) { slowPending = pending; }
     std::int32_t getGlueSteps() const { return glueSteps; }
     void setGlueSteps(std::int32_t steps) { glueSteps = steps; }
     std::int32_t getRepelSteps() const { return repelSteps; }

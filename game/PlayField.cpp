@@ -37,8 +37,10 @@ void buildPlayField(GameStart* start) {
     auto* reticle = new Reticle;
     reticle->setType("Reticle");
     reticle->setSolidity(qm::Solidity::Intangible);
-    reticle->setPosition({static_cast<float>(static_cast<int>(bounds.width) / 2),
-                          static_cast<float>(static_cast<int>(bounds.height) / 2)});
+    // The player's only pointer, so nothing on the field may hide it.
+    reticle->setLayer(qm::WorldManager::HighestLayer);
+    reticle->setPosition({static_cast<float>(qm::truncateToInt(bounds.width) / 2),
+                          static_cast<float>(qm::truncateToInt(bounds.height) / 2)});
 
     placeButton(new MouseTrapButton, "mouse-trap-button", 3, {10.0f, ButtonRow});
     placeButton(new GlueTrapButton, "glue-trap-button", 2, {28.0f, ButtonRow});

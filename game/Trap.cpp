@@ -118,11 +118,7 @@ void MouseTrap::affectMice() {
 }
 
 void GlueTrap::affectMice() {
-    forEachMouseWithinReach([](Mice& mouse) {
-        mouse.setSpeedMultiplier(0.5f);
-        mouse.setSlowPending(true);
-        mouse.setGlueSteps(GlueSteps);
-    });
+    forEachMouseWithinReach([](Mice& mouse) { mouse.glue(GlueFactor, GlueSteps); });
 }
 
 void MouseRepellent::affectMice() {

@@ -67,6 +67,7 @@ public:
 // Slows every mouse within reach to half speed for a while.
 class GlueTrap : public Trap {
 public:
+    static constexpr float GlueFactor = 0.5f;
     static constexpr std::int32_t GlueSteps = 150;
     void affectMice() override;
 };

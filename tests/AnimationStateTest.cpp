@@ -1,5 +1,6 @@
 // Which frame an animation shows draw after draw, where an object's frame lands on screen, and taking a sprite.
 #include "AnimationState.hpp"
+#include "AwkwardFloats.hpp"
 #include "DisplayFixture.hpp"
 #include "ResourceManager.hpp"
 #include "Sprite.hpp"
@@ -141,6 +142,22 @@ TEST_F(DrawnAnimationTest, FramesAreCentredOnThePosition) {
                                                                     "......");
     EXPECT_EQ(drawnCells(), 17);
     EXPECT_EQ(display.currentFrame().at(11, 5).color, Color::Green);
+}
+
+// Far out or at no finite place, none of the frame's cells is on the screen; the animation goes on all the same.
+TEST_F(DrawnAnimationTest, AFrameAtAPositionWithoutACellDrawsNothing) {
+    Sprite sprite = makeSprite(3, 2, {"abcdef", "ghijkl"});
+    AnimationState animation;
+    animation.sprite = &sprite;
+    for (const float value : awkward::Floats) {
+        for (const Vec2 position : {Vec2{value, 5.0f}, Vec2{10.0f, value}}) {
+            SCOPED_TRACE(std::to_string(position.x) + ", " + std::to_string(position.y));
+            const std::int32_t frameBefore = animation.frameIndex;
+            EXPECT_EQ(animation.drawFrame(position), 0);
+            EXPECT_EQ(drawnCells(), 0);
+            EXPECT_NE(animation.frameIndex, frameBefore);
+        }
+    }
 }
 
 TEST_F(DrawnAnimationTest, SpacesInAFrameCoverWhatWasDrawnBefore) {

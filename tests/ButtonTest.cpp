@@ -1,4 +1,5 @@
 #include "Button.hpp"
+#include "AwkwardFloats.hpp"
 #include "GameFixture.hpp"
 #include "ScoreManager.hpp"
 #include "Sprite.hpp"
@@ -59,6 +60,12 @@ TEST_F(ButtonTest, AClickHitsTheBoxIncludingItsEdges) {
         clickAtCell(entry.cell);
         EXPECT_EQ(button->clicks - before, entry.hits ? 1 : 0) << entry.cell.x << "," << entry.cell.y;
     }
+    const int before = button->clicks;
+    for (const float value : awkward::Floats) {
+        clickAtCell({value, 20.0f});
+        clickAtCell({10.0f, value});
+    }
+    EXPECT_EQ(button->clicks, before) << "a click at no place on the grid hits nothing";
 }
 
 TEST_F(ButtonTest, AnyButtonPressCountsButAMoveNever) {
@@ -125,6 +132,35 @@ TEST_F(ButtonTest, TooFewPointsOnlyLogs) {
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[messages.size() - 2], "Glue Trap Button was clicked");
     EXPECT_EQ(messages.back(), "not enough points");
+}
+
+// A trap made in a full world would never enter it: the purchase is refused, saying why, and the points are kept.
+TEST_F(ButtonTest, AFullWorldRefusesTheTrapAndKeepsThePoints) {
+    const struct {
+        TrapButton* button;
+        const char* message;
+    } cases[] = {
+        {buttonAt<MouseTrapButton>({10.0f, 20.0f}, "mouse-trap-button"), "Mouse Trap Button was clicked"},
+        {buttonAt<GlueTrapButton>({28.0f, 20.0f}, "glue-trap-button"), "Glue Trap Button was clicked"},
+        {buttonAt<MouseRepellentButton>({47.0f, 20.0f}, "mouse-repellent-button"),
+         "Mouse Repellent Button was clicked"},
+    };
+    while (world.listObjects().size() < qm::ObjectGroup::Capacity) {
+        new qm::Object;
+    }
+    const std::int32_t shownPoints = pointsDisplay->getValue();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        const std::size_t logged = logMessages().size();
+        clickAtCell(entry.button->getPosition());
+        world.update();
+        EXPECT_EQ(score.getPoints(), 100);
+        EXPECT_EQ(pointsDisplay->getValue(), shownPoints);
+        const std::vector<std::string> messages = logMessages();
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(logged), messages.end()),
+                  (std::vector<std::string>{entry.message, "No room for a new trap"}));
+        EXPECT_TRUE(objectsOf<Trap>().empty());
+    }
 }
 
 TEST_F(ButtonTest, TheBuyingClickDoesNotPlaceTheTrapButTheNextFreeClickDoes) {

@@ -1,5 +1,6 @@
 // The display manager on its real window: the window itself, where and in which colour glyphs land, the cell
 // backgrounds, centred text, presenting a frame, and the window outliving shutdown.
+#include "AwkwardFloats.hpp"
 #include "DisplayFixture.hpp"
 #include "ScratchDirectory.hpp"
 #include "ScreenCapture.hpp"
@@ -10,6 +11,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -195,6 +197,27 @@ TEST_F(DisplayTest, TextIsCentredOnItsPosition) {
         EXPECT_EQ(drawn, static_cast<int>(text.text.size()));
         display.presentFrame();
     }
+}
+
+// A glyph at a position that is not a finite number has no cell: nothing is drawn or recorded, and drawGlyph says -1.
+// A finite one far out is drawn outside the window as any off-screen glyph: 0, and kept in the drawing order.
+TEST_F(DisplayTest, AGlyphOrTextWithoutACellDrawsNothing) {
+    const std::string blankScreen = qm::FrameRecord().text();
+    const PixelRect everywhere{0, 0, 1024, 768};
+    for (const float value : awkward::Floats) {
+        for (const qm::Vec2 position : {qm::Vec2{value, 3.0f}, qm::Vec2{3.0f, value}}) {
+            SCOPED_TRACE(std::to_string(position.x) + ", " + std::to_string(position.y));
+            const bool finite = std::isfinite(value);
+            EXPECT_EQ(display.drawGlyph(position, '#', Color::White), finite ? 0 : -1);
+            EXPECT_EQ(display.drawText(position, "text", Color::White), 0);
+            EXPECT_EQ(display.currentFrame().text(), blankScreen);
+            EXPECT_EQ(display.currentFrame().glyphs().size(), finite ? 5u : 0u);
+            EXPECT_EQ(ScreenCapture(display).countNonBlack(everywhere), 0);
+            display.presentFrame();
+        }
+    }
+    ASSERT_EQ(display.drawGlyph({3.0f, 3.0f}, '#', Color::White), 0);
+    EXPECT_GT(ScreenCapture(display).countNonBlack(cellBackgroundPixels(display, 3, 3)), 0);
 }
 
 TEST_F(DisplayTest, GlyphsAreDrawnRelativeToTheViewport) {

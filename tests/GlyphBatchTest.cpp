@@ -1,6 +1,7 @@
 // The display's batched glyph drawing against the plain two draws per glyph: whole frames compared pixel for pixel
 // (random full screens, overlapping glyphs at fractional positions, the real play field with mice and traps, the
 // screens, view objects, text over sprites), and the window holding the batched glyphs whenever it is used directly.
+#include "AwkwardFloats.hpp"
 #include "DisplayFixture.hpp"
 #include "GameFixture.hpp"
 #include "GameOver.hpp"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -203,6 +205,34 @@ TEST_F(BatchedDrawingTest, RandomScreensOfFourKinds) {
             });
         }
     }
+}
+
+// Glyphs that cannot land in the window, far out or at no finite place, change no pixel of the frame they are drawn
+// in, wherever they come among its runs: at the height of the run being queued or at a height of their own.
+TEST_F(BatchedDrawingTest, GlyphsWithoutACellChangeNoPixel) {
+    RandomGlyphs random(2024);
+    const Glyphs glyphs = randomScreen(random, 0);
+    const auto drawScreen = [&](bool amongAwkwardOnes) {
+        std::size_t next = 0;
+        for (const qm::FrameRecord::Glyph& glyph : glyphs) {
+            display.drawGlyph(glyph.position, glyph.character, glyph.color);
+            if (amongAwkwardOnes) {
+                const float value = awkward::Floats[next++ % std::size(awkward::Floats)];
+                display.drawGlyph({value, glyph.position.y}, 'W', Color::White);
+                display.drawGlyph({glyph.position.x, value}, 'W', Color::White);
+            }
+        }
+    };
+    drawScreen(false);
+    const ScreenCapture alone(display);
+    display.presentFrame();
+    drawScreen(true);
+    const ScreenCapture amongThem(display);
+    display.presentFrame();
+
+    ASSERT_GE(alone.countNonBlack({0, 0, alone.width(), alone.height()}), MinimumLitPixels);
+    const PixelDifference difference = amongThem.differenceFrom(alone);
+    EXPECT_EQ(difference.count, 0) << "the first at (" << difference.x << ", " << difference.y << ")";
 }
 
 // A trap dropped where it lies, with the reach its button gives.

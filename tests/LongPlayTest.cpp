@@ -60,8 +60,7 @@ long long residentBytes() {
 
 // Window pixels of the cells the player clicks: the buttons' centres, and spots near the path for traps, clear of
 // each other and of the buttons (a drop on a button would also press it), all along the first half of the path so
-// that some mice get through. The kinds go round mouse trap, glue, repellent; no two glue traps reach the same
-// stretch of path, where their halvings would stack up and bring a mouse to a standstill for good.
+// that some mice get through. The kinds go round mouse trap, glue, repellent.
 const Vec2 SendWaveButton{896.0f, 640.0f};
 const Vec2 TrapButtons[] = {{128.0f, 640.0f}, {358.4f, 640.0f}, {601.6f, 640.0f}}; // mouse trap, glue, repellent
 constexpr int TrapCosts[] = {100, 20, 50};
@@ -129,7 +128,7 @@ protected:
         held = true;
     }
 
-    // A trap bought while the world is full never enters it; the player sees nothing on the pointer and buys again.
+    // A full world refuses the trap and keeps the points; the player sees nothing on the pointer and buys again.
     void dropTrap() {
         if (!held) {
             return;
@@ -137,7 +136,7 @@ protected:
         held = false;
         const std::vector<Trap*> traps = objectsOf<Trap>();
         if (std::none_of(traps.begin(), traps.end(), [](const Trap* trap) { return trap->isGrabbed(); })) {
-            ++lostPurchases;
+            ++refusedPurchases;
             return;
         }
         clickAt(spots[placed]);
@@ -170,7 +169,7 @@ protected:
     const std::vector<Vec2> spots = trapSpots();
     std::size_t placed = 0;
     bool held = false;
-    int lostPurchases = 0;
+    int refusedPurchases = 0;
     int escapes = 0;
     std::int32_t hitPoints = 100;
 };
@@ -215,11 +214,11 @@ TEST_F(LongPlayTest, AHundredThousandFramesOfFastPlayKeepTheWorldBoundedAndTheHe
     EXPECT_EQ(objectsOf<Mice>().size(), 1u) << "the next wave's first mouse finds room";
 
     const int kills = countLog("Mouse killed") - escapes; // every destroyed mouse logs it, escaped ones too
-    std::printf("after %d frames: %d waves sent, %zu traps placed, %d bought into a full world and lost, "
+    std::printf("after %d frames: %d waves sent, %zu traps placed, %d refused in a full world, "
                 "%d mice killed by traps, %d escaped, %d frames at the limit; heap %lld B after warm-up, "
                 "peak %lld B, %lld B at the end\n",
-                Frames, score.getWave() - 1, placed, lostPurchases, kills, escapes, framesAtLimit,
-                heapAfterWarmUp, heapPeak, heapAtEnd);
+                Frames, score.getWave() - 1, placed, refusedPurchases, kills, escapes, framesAtLimit, heapAfterWarmUp,
+                heapPeak, heapAtEnd);
 
     EXPECT_EQ(largestWorld, qm::ObjectGroup::Capacity) << "the run never filled the world";
     EXPECT_GT(framesAtLimit, Frames / 2);

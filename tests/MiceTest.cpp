@@ -117,9 +117,7 @@ TEST_F(MiceTest, RetracesEveryCornerBackward) {
 TEST_F(MiceTest, GlueHalvesTheSpeedAcrossATurnAndDoublesItWhenItWearsOff) {
     auto* mouse = new Mice;
     mouse->setPosition({70.0f, 2.0f});
-    mouse->setSpeedMultiplier(0.5f);
-    mouse->setSlowPending(true);
-    mouse->setGlueSteps(150);
+    mouse->glue(0.5f, 150);
     runSteps(1);
     EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.125f);
     walkUntilLeg(*mouse, 2, 149);
@@ -131,31 +129,48 @@ TEST_F(MiceTest, GlueHalvesTheSpeedAcrossATurnAndDoublesItWhenItWearsOff) {
     EXPECT_FLOAT_EQ(mouse->getSpeedMultiplier(), 1.0f);
 }
 
-TEST_F(MiceTest, GluedTwiceIsHalvedTwiceDoubledOnceAndRestoredAtTheNextTurn) {
+// Glued again while still glued, a mouse keeps its half speed; only its glue time starts over.
+TEST_F(MiceTest, GluedAgainWhileGluedIsSlowedOnceAndItsGlueTimeStartsOver) {
     auto* mouse = new Mice;
     mouse->setPosition({20.0f, 2.0f});
-    for (int hit = 0; hit < 2; ++hit) {
-        mouse->setSpeedMultiplier(0.5f);
-        mouse->setSlowPending(true);
-        mouse->setGlueSteps(150);
-        runSteps(1);
-    }
-    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.0625f);
-    runSteps(149);
+    mouse->glue(0.5f, 150);
+    runSteps(100);
+    mouse->glue(0.5f, 150);
+    runSteps(1);
     EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.125f);
-    walkUntilLeg(*mouse, 2);
-    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.075f);
+    EXPECT_EQ(mouse->getGlueSteps(), 149);
+    runSteps(148);
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.125f);
+    runSteps(1);
+    EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.25f);
+    EXPECT_FLOAT_EQ(mouse->getSpeedMultiplier(), 1.0f);
+    EXPECT_EQ(mouse->getPathLeg(), 1);
 }
 
 TEST_F(MiceTest, GlueReplacesAnAttacksSpeedBonus) {
     auto* mouse = new Mice;
     mouse->setSpeedMultiplier(2.0f);
-    mouse->setSpeedMultiplier(0.5f); // the glue trap sets, it does not multiply
-    mouse->setSlowPending(true);
-    mouse->setGlueSteps(150);
+    mouse->glue(0.5f, 150); // sets the factor, it does not multiply
     runSteps(150);
     EXPECT_FLOAT_EQ(mouse->getSpeedMultiplier(), 1.0f);
     EXPECT_FLOAT_EQ(mouse->getSpeed(), 0.25f);
+}
+
+// The escape that takes the hit points to 0 frees its own place in the world by the end of that frame's update: the
+// game-over picture takes it and is drawn in that frame, even when the world is full.
+TEST_F(MiceTest, TheEscapeThatEndsTheGameShowsTheGameOverEvenInAFullWorld) {
+    auto* mouse = new Mice;
+    walkUntilLeg(*mouse, Mice::LastLeg);
+    score.setHitPoints(Mice::EscapeCost);
+    while (world.listObjects().size() < qm::ObjectGroup::Capacity) {
+        new qm::Object;
+    }
+    for (int step = 0; step < 400 && score.getHitPoints() > 0; ++step) {
+        runSteps(1);
+    }
+    ASSERT_EQ(score.getHitPoints(), 0);
+    EXPECT_TRUE(objectsOf<Mice>().empty());
+    EXPECT_EQ(objectsOf<GameOver>().size(), 1u);
 }
 
 TEST_F(MiceTest, RepelledBackwardForNinetyStepsThenForwardAgain) {

@@ -1,4 +1,5 @@
 #include "Object.hpp"
+#include "AwkwardFloats.hpp"
 #include "WorldFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,34 @@ TEST(BoxesIntersect, ClosedIntervalsOnBothAxes) {
             << entry.other.corner.x << "," << entry.other.corner.y;
         EXPECT_EQ(qm::boxesIntersect(entry.other, unit), entry.expected) << "swapped";
     }
+}
+
+// Not a number or infinite in any part, a box is nowhere: not even on a copy of itself or inside a box around
+// everything. Finite boxes far out follow the ordinary rules.
+TEST(BoxesIntersect, ABoxThatIsNotAllFiniteNumbersTouchesNothing) {
+    const BoundingBox everything{{-1.5e38f, -1.5e38f}, 3e38f, 3e38f};
+    const BoundingBox unit{{0.0f, 0.0f}, 1.0f, 1.0f};
+    for (const float value : {awkward::NotANumber, awkward::Infinity, -awkward::Infinity}) {
+        const BoundingBox variants[] = {
+            {{value, 0.0f}, 1.0f, 1.0f},
+            {{0.0f, value}, 1.0f, 1.0f},
+            {{0.0f, 0.0f}, value, 1.0f},
+            {{0.0f, 0.0f}, 1.0f, value},
+        };
+        for (const BoundingBox& box : variants) {
+            SCOPED_TRACE(std::to_string(box.corner.x) + ", " + std::to_string(box.corner.y) + " size " +
+                         std::to_string(box.width) + " x " + std::to_string(box.height));
+            for (const BoundingBox& other : {box, everything, unit}) {
+                EXPECT_FALSE(qm::boxesIntersect(box, other));
+                EXPECT_FALSE(qm::boxesIntersect(other, box));
+            }
+        }
+    }
+    const BoundingBox farOut{{1e30f, -1e30f}, 1.0f, 1.0f};
+    EXPECT_TRUE(qm::boxesIntersect(farOut, farOut));
+    EXPECT_TRUE(qm::boxesIntersect(farOut, everything));
+    EXPECT_FALSE(qm::boxesIntersect(farOut, unit));
+    EXPECT_TRUE(qm::boxesIntersect({{-2147483904.0f, 0.0f}, 4294967296.0f, 1.0f}, unit));
 }
 
 } // namespace

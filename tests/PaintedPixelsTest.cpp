@@ -1,11 +1,14 @@
 // The record of which window pixels may have been painted since the window was cleared: what a mark reaches, the
 // box found inside a rectangle, clipping to the window, and clearing.
 #include "PaintedPixels.hpp"
+#include "AwkwardFloats.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -94,6 +97,28 @@ TEST(PaintedPixels, AnEdgeThatIsNotANumberReachesTheWindowsEdgeOnItsSide) {
     painted.mark(500.0f, 200.0f, 501.0f, nan);
     expectBox(markedWithin(painted, {0.0f, 0.0f, 1024.0f, 150.0f}), {0, 100, 5, 101});
     expectBox(markedWithin(painted, {400.0f, 150.0f, 1024.0f, 768.0f}), {500, 200, 501, 768});
+}
+
+// Marks reaching far past the window, to the ends of the float range and beyond the int range, stop at its edges;
+// ones lying wholly beyond an edge mark nothing.
+TEST(PaintedPixels, EdgesFarOutsideTheWindowStopAtItsEdges) {
+    for (const float value : awkward::Floats) {
+        if (std::isnan(value)) {
+            continue; // the test above
+        }
+        SCOPED_TRACE(std::to_string(value));
+        const bool beyondRight = value > 0.0f;
+        qm::PaintedPixels painted(1024, 768);
+        painted.mark(beyondRight ? 1000.0f : value, 100.0f, beyondRight ? value : 5.0f, 101.0f);
+        painted.mark(500.0f, beyondRight ? 700.0f : value, 501.0f, beyondRight ? value : 3.0f);
+        expectBox(markedWithin(painted, {0.0f, 90.0f, 1024.0f, 110.0f}),
+                  beyondRight ? Box{1000, 100, 1024, 101} : Box{0, 100, 5, 101});
+        expectBox(markedWithin(painted, {400.0f, 0.0f, 600.0f, 768.0f}),
+                  beyondRight ? Box{500, 700, 501, 768} : Box{500, 0, 501, 3});
+        painted.clear();
+        painted.mark(beyondRight ? value : -1e9f, 100.0f, beyondRight ? 3e9f : value, 101.0f);
+        EXPECT_FALSE(markedWithin(painted, {0.0f, 0.0f, 1024.0f, 768.0f}).has_value());
+    }
 }
 
 } // namespace

@@ -1,12 +1,16 @@
+#include "Screens.hpp"
 #include "Button.hpp"
+#include "DisplayFixture.hpp"
 #include "GameFixture.hpp"
 #include "GameManager.hpp"
 #include "GameOver.hpp"
+#include "Mice.hpp"
 #include "PlayField.hpp"
+#include "PlayFieldScene.hpp"
 #include "ResourceManager.hpp"
 #include "ScoreManager.hpp"
-#include "Screens.hpp"
 #include "Sprite.hpp"
+#include "Trap.hpp"
 #include "ViewObject.hpp"
 
 #include <gtest/gtest.h>
@@ -91,7 +95,7 @@ TEST_F(ScreensTest, PBuildsThePlayFieldInOrderAndRemovesTheTitle) {
         Vec2 position;
         int layer;
     } expected[] = {
-        {typeid(Reticle), "", {40.0f, 12.0f}, 2},
+        {typeid(Reticle), "", {40.0f, 12.0f}, 4},
         {typeid(MouseTrapButton), "mouse-trap-button", {10.0f, 20.0f}, 3},
         {typeid(GlueTrapButton), "glue-trap-button", {28.0f, 20.0f}, 2},
         {typeid(MouseRepellentButton), "mouse-repellent-button", {47.0f, 20.0f}, 2},
@@ -138,6 +142,56 @@ TEST_F(ScreensTest, TheReticleFollowsPointerMovesButNotClicks) {
     EXPECT_EQ(reticle->getPosition(), (Vec2{50.0f, 3.0f}));
     EXPECT_EQ(reticle->handleEvent(mouseEvent(qm::MouseAction::Clicked, {0.0f, 0.0f})), 0);
     EXPECT_EQ(reticle->getPosition(), (Vec2{50.0f, 3.0f}));
+}
+
+// The play field drawn into the window, read back cell by cell.
+class DrawnPlayFieldTest : public ScreensTest {
+protected:
+    DrawnPlayFieldTest() {
+        display.presentFrame();
+        buildPlayFieldScene();
+    }
+    void TearDown() override {
+        display.presentFrame();
+        ScreensTest::TearDown();
+    }
+
+    qm::DisplayManager& display = startTestDisplay();
+};
+
+// With the system's pointer hidden, the red "+" is the only pointer the player has: it shows in its cell over
+// everything that can be there.
+TEST_F(DrawnPlayFieldTest, TheReticleIsDrawnOverEverythingOnTheField) {
+    auto* mouse = new Mice;
+    mouse->setPosition({20.0f, 2.0f});
+    auto* trap = new GlueTrap;
+    trap->assignSprite("glue-trap");
+    trap->setPosition({40.0f, 6.0f});
+    new GameOver;
+    const struct {
+        const char* over;
+        Vec2 cell;
+    } cases[] = {
+        {"the mouse-trap button", {10.0f, 20.0f}},
+        {"the glue-trap button", {28.0f, 20.0f}},
+        {"the send-wave button", {70.0f, 20.0f}},
+        {"the points", {66.0f, 22.0f}},
+        {"the hit points' border", {40.0f, 21.0f}},
+        {"a mouse", {20.0f, 2.0f}},
+        {"a trap", {40.0f, 6.0f}},
+        {"the game-over picture", {40.0f, 12.0f}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.over);
+        qm::EventMouse pointer = mouseEvent(qm::MouseAction::Moved, display.cellsToPixels(entry.cell));
+        world.broadcastEvent(pointer);
+        world.draw();
+        const qm::FrameRecord::Cell& cell =
+            display.currentFrame().at(static_cast<int>(entry.cell.x), static_cast<int>(entry.cell.y));
+        EXPECT_EQ(cell.character, '+');
+        EXPECT_EQ(cell.color, qm::Color::Red);
+        display.presentFrame();
+    }
 }
 
 TEST_F(ScreensTest, GameOverSitsInTheMiddleAndOnlyCEndsTheGame) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -110,6 +111,44 @@ TEST_F(TrapTest, AGlueTrapGluesOncePerActivation) {
         victim.mouse->setGlueSteps(0);
     }
     EXPECT_EQ(glued, (std::vector<int>{201, 402}));
+}
+
+// Two glue traps along the path, the second reached before the first one's glue wears off: the mouse is slowed to
+// half speed once, and walks at the full speed of its leg when the glue of the second hit wears off, on the leg of
+// both hits or on the next one.
+TEST_F(TrapTest, AMouseGluedAgainIsSlowedOnceAndWalksAtFullSpeedWhenTheGlueWearsOff) {
+    const struct {
+        const char* where;
+        Vec2 first;
+        Vec2 second;
+        float fullSpeed; // on the leg where the glue wears off
+    } cases[] = {
+        {"both hits and the end of the glue on the top leg", {20.0f, 2.0f}, {30.0f, 2.0f}, 0.25f},
+        {"the glue wears off on the way down", {66.0f, 2.0f}, {77.0f, 4.0f}, 0.075f},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.where);
+        auto* mouse = new Mice;
+        mouse->setPosition({5.0f, 2.0f});
+        auto* first = placedTrap<GlueTrap>(entry.first, "glue-trap", 200, 1);
+        auto* second = placedTrap<GlueTrap>(entry.second, "glue-trap", 200, 1);
+        first->setCooldownSteps(0); // armed at once
+        second->setCooldownSteps(0);
+        int hits = 0;
+        float slowest = mouse->getSpeed();
+        for (int step = 0; step < 1000 && !(hits == 2 && mouse->getGlueSteps() == 0); ++step) {
+            runSteps(1);
+            hits += mouse->getGlueSteps() == GlueTrap::GlueSteps ? 1 : 0;
+            slowest = std::min(slowest, mouse->getSpeed());
+        }
+        EXPECT_EQ(hits, 2);
+        EXPECT_FLOAT_EQ(slowest, entry.fullSpeed * 0.5f);
+        EXPECT_FLOAT_EQ(mouse->getSpeed(), entry.fullSpeed);
+        EXPECT_FLOAT_EQ(mouse->getSpeedMultiplier(), 1.0f);
+        delete mouse;
+        delete first;
+        delete second;
+    }
 }
 
 TEST_F(TrapTest, ARepellentActsEvery201StepsWithOrWithoutMice) {

@@ -1,5 +1,6 @@
 // Heads-up values: where the nine anchors put them, how view events change them and what they draw.
 #include "ViewObject.hpp"
+#include "AwkwardFloats.hpp"
 #include "DisplayFixture.hpp"
 #include "WorldFixture.hpp"
 
@@ -210,6 +211,22 @@ TEST_F(DrawnViewObjectTest, WithoutABorderItIsOneRowOfCaptionBlankAndValue) {
     EXPECT_EQ(drawnRow(12).substr(36, 8), ".Wave 3.");
     EXPECT_EQ(drawnRow(11), blankRow());
     EXPECT_EQ(drawnRow(13), blankRow());
+}
+
+// Drawn wherever it stands, a view object far out or at no finite place shows nothing.
+TEST_F(DrawnViewObjectTest, AtAPositionWithoutACellItDrawsNothing) {
+    auto* view = new ViewObject;
+    view->setCaption("Points");
+    for (const float value : awkward::Floats) {
+        for (const Vec2 position : {Vec2{value, 12.0f}, Vec2{40.0f, value}}) {
+            SCOPED_TRACE(std::to_string(position.x) + ", " + std::to_string(position.y));
+            view->setPosition(position);
+            EXPECT_EQ(view->draw(), 0);
+            for (int row = 0; row < qm::FrameRecord::Rows; ++row) {
+                EXPECT_EQ(drawnRow(row), blankRow()) << "row " << row;
+            }
+        }
+    }
 }
 
 TEST_F(DrawnViewObjectTest, TheBottomRightPointsDisplayFitsOnScreen) {

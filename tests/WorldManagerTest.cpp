@@ -1,7 +1,9 @@
+#include "AwkwardFloats.hpp"
 #include "WorldFixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -104,6 +106,55 @@ TEST_F(WorldManagerTest, OutEventOnlyOnTheMoveThatLeavesTheBounds) {
     // Coming in from outside raises nothing either.
     EXPECT_EQ(world.tryMove(walker, {40.0f, 5.0f}), 0);
     EXPECT_EQ(walker->received.size(), 1u);
+}
+
+// A move to a place that is not a finite number goes nowhere: past a blocking object already there, with the out event
+// as the object leaves the bounds, and none on later moves. Far-out finite places keep the ordinary rules: an object
+// standing there stops the move.
+TEST_F(WorldManagerTest, AMoveToAPlaceThatIsNotAFiniteNumberTouchesNothingAndLeavesTheBounds) {
+    for (const float value : awkward::Floats) {
+        for (const Vec2 destination : {Vec2{value, 5.0f}, Vec2{5.0f, value}}) {
+            SCOPED_TRACE(std::to_string(destination.x) + ", " + std::to_string(destination.y));
+            auto* mover = new ProbeObject(Solidity::Blocking, UnitBox);
+            auto* standing = new ProbeObject(Solidity::Blocking, UnitBox);
+            mover->setPosition({5.0f, 5.0f});
+            standing->setPosition(destination);
+            const bool finite = std::isfinite(value);
+
+            EXPECT_EQ(world.tryMove(mover, destination), finite ? -1 : 0);
+            const std::vector<std::string> heard{finite ? qm::CollisionEventType : qm::OutEventType};
+            EXPECT_EQ(mover->received, heard);
+            EXPECT_EQ(standing->received, finite ? heard : std::vector<std::string>{});
+            EXPECT_EQ(mover->getPosition() == (Vec2{5.0f, 5.0f}), finite);
+
+            world.tryMove(mover, destination);
+            EXPECT_EQ(mover->received.size(), finite ? 2u : 1u) << "a second move raises no second out event";
+            delete mover;
+            delete standing;
+        }
+    }
+}
+
+// A velocity that is not a number moves an object nowhere in one update: no collision on the way, one out event,
+// not drawn, and nothing more in later updates.
+TEST_F(WorldManagerTest, AVelocityThatIsNotANumberTakesTheObjectNowhere) {
+    auto* lost = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* lostDrawn = new DrawnObject(journal, 2, 2);
+    auto* wall = new ProbeObject(Solidity::Blocking, UnitBox);
+    new DrawnObject(journal, 1, 2);
+    for (qm::Object* object : {static_cast<qm::Object*>(lost), static_cast<qm::Object*>(lostDrawn)}) {
+        object->setPosition({5.0f, 5.0f});
+        object->setVelocity({awkward::NotANumber, 0.0f});
+    }
+    wall->setPosition({5.0f, 5.0f});
+    for (int frame = 0; frame < 3; ++frame) {
+        world.update();
+    }
+    EXPECT_TRUE(std::isnan(lost->getPosition().x));
+    EXPECT_EQ(lost->received, std::vector<std::string>{qm::OutEventType});
+    EXPECT_TRUE(wall->received.empty());
+    world.draw();
+    EXPECT_EQ(journal, std::vector<int>{1}) << "only the object in its place is drawn";
 }
 
 TEST_F(WorldManagerTest, UpdateMovesOnlyObjectsWithAVelocity) {
@@ -264,6 +315,27 @@ TEST_F(WorldManagerTest, AFullWorldLeavesNewObjectsOutsideAndReleasesThem) {
     world.update();
     EXPECT_EQ(journal, std::vector<int>{-7}); // released at the end of the update
     EXPECT_EQ(world.listObjects().size(), qm::ObjectGroup::Capacity);
+}
+
+// Left outside a full world, an object that asked to be let in waits instead of being released, and enters at the end
+// of the first update that frees a place: in time to be drawn in that frame.
+TEST_F(WorldManagerTest, AnObjectWaitingForRoomEntersAtTheEndOfTheUpdateThatFreesAPlace) {
+    std::vector<qm::Object*> members;
+    while (world.hasRoom()) {
+        members.push_back(new qm::Object);
+    }
+    auto* waiting = new DrawnObject(journal, 7, 2);
+    new DrawnObject(journal, 8, 2);
+    world.admitWhenRoom(waiting);
+    world.update();
+    EXPECT_EQ(journal, std::vector<int>{-8}) << "only the other outsider is released";
+    EXPECT_FALSE(world.contains(waiting));
+
+    world.queueDeletion(members.front());
+    world.update();
+    EXPECT_TRUE(world.contains(waiting));
+    world.draw();
+    EXPECT_EQ(journal, (std::vector<int>{-8, 7}));
 }
 
 TEST_F(WorldManagerTest, ShutdownForgetsObjectsWithoutDestroyingThem) {
