@@ -11,6 +11,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,6 +88,7 @@ enum class Operation : std::uint8_t {
     Sprite,
     Query,
     Glyph,
+    Admit,
     Fill // last: the slow one
 };
 
@@ -99,9 +101,11 @@ struct Record {
     qm::Object* object = nullptr; // null once destroyed
     bool view = false;            // a view object, drawn wherever it stands
     bool outsider = false;        // made while the world was full
+    bool waiting = false;         // an outsider to be let in when there is room
     bool forgotten = false;       // in the world when it was started again
     bool pending = false;         // queued, not yet destroyed: what the world's deletion list should hold
     std::size_t liveIndex = 0;    // place in the harness's list of live objects
+    std::uint64_t entered = 0;    // when it entered the world, counting entries
     std::uint64_t lastEvent = 0;  // the broadcast it last received
     std::uint64_t lastDrawn = 0;  // the draw pass that last drew it
     Trigger trigger = Trigger::Step;
@@ -140,6 +144,8 @@ private:
     void queue(Record& record);
     void spawnFrom(const Record& parent);
     void restartWorld();
+    void admitWhenRoom(Record& record);
+    void admitWaiting();
     void broadcast(qm::Event& event);
     void update();
     void drawFrame();
@@ -158,7 +164,9 @@ private:
     std::vector<std::unique_ptr<Record>> records;
     std::vector<Record*> live;
     std::unordered_map<const qm::Object*, Record*> byObject;
-    std::int32_t worldCount = 0;   // records in the world
+    std::int32_t worldCount = 0; // records in the world
+    std::uint64_t entries = 0;
+    std::vector<Record*> waiting;  // in the order they asked to be let in
     std::int32_t pendingCount = 0; // records the world's deletion list should hold
     int spawns = 0;
     std::uint64_t broadcasts = 0;
@@ -253,6 +261,7 @@ Record* Harness::create(bool view, qm::Solidity solidity, std::int32_t layer, Ve
         new Tracked<qm::Object>(record);
     }
     record.outsider = !room;
+    record.entered = room ? ++entries : 0;
     worldCount += room ? 1 : 0;
     record.liveIndex = live.size();
     live.push_back(&record);
@@ -327,12 +336,36 @@ void Harness::restartWorld() {
     world.start();
     for (Record* record : live) {
         record->pending = false;
-        if (!record->outsider) {
+        if (!record->outsider || record->waiting) {
             record->forgotten = true;
+            record->outsider = false;
+            record->waiting = false;
         }
     }
+    waiting.clear();
     pendingCount = 0;
     worldCount = 0;
+}
+
+void Harness::admitWhenRoom(Record& record) {
+    world.admitWhenRoom(record.object);
+    if (record.outsider && !record.waiting) {
+        record.waiting = true;
+        waiting.push_back(&record);
+    }
+}
+
+// What the update promises to those waiting: they enter in the order they asked, as far as the deletions made room.
+void Harness::admitWaiting() {
+    std::size_t admitted = 0;
+    for (; admitted < waiting.size() && worldCount < Capacity; ++admitted) {
+        Record& record = *waiting[admitted];
+        record.outsider = false;
+        record.waiting = false;
+        record.entered = ++entries;
+        ++worldCount;
+    }
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(admitted));
 }
 
 void Harness::dropFromLive(Record& record) {
@@ -346,14 +379,18 @@ void Harness::dropFromLive(Record& record) {
 
 void Harness::noteDestruction(Record& record) {
     require(record.object != nullptr, "an object is destroyed only once");
-    require(record.pending || (updating && record.outsider) || cleaning,
-            "only queued objects, and during an update those made while the world was full, are destroyed");
+    require(record.pending || (updating && record.outsider && !record.waiting) || cleaning,
+            "only queued objects, and during an update those made while the world was full and not waiting for room, "
+            "are destroyed");
     // The destructor body runs while the object is still on the world's deletion list, as a game object's would.
     if (record.queuesOnDestruction && records[record.partner]->object && !cleaning) {
         queue(*records[record.partner]);
     }
     if (record.pending) {
         --pendingCount;
+    }
+    if (record.waiting) {
+        waiting.erase(std::find(waiting.begin(), waiting.end(), &record));
     }
     record.pending = false;
     worldCount -= record.inWorld() ? 1 : 0;
@@ -476,23 +513,26 @@ void Harness::broadcast(qm::Event& event) {
 void Harness::update() {
     std::vector<std::size_t> queued;
     for (const Record* record : live) {
-        if (record->pending || record->outsider) {
+        if (record->pending || (record->outsider && !record->waiting)) {
             queued.push_back(record->serial);
         }
     }
     updating = true;
     world.update();
     updating = false;
+    admitWaiting();
     checkQueuedBefore(queued);
 }
 
-// Whatever was queued before the update, and every object made while the world was full, is gone after it.
+// Whatever was queued before the update, and every object made while the world was full that is not waiting for
+// room, is gone after it.
 void Harness::checkQueuedBefore(const std::vector<std::size_t>& queued) {
     for (const std::size_t serial : queued) {
         require(records[serial]->object == nullptr, "objects queued before an update are destroyed by it");
     }
     for (const Record* record : live) {
-        require(!record->outsider, "an object made while the world was full does not outlive the next update");
+        require(!record->outsider || record->waiting,
+                "an object made while the world was full does not outlive the next update unless it waits for room");
     }
 }
 
@@ -584,13 +624,14 @@ void Harness::checkWorld() {
     const qm::ObjectGroup objects = world.listObjects();
     require(objects.size() <= Capacity, "never more objects in the world than its limit");
     require(objects.size() == worldCount, "the world holds every object that entered it and is still alive");
-    std::size_t previous = 0;
+    require(world.hasRoom() == (worldCount < Capacity), "the world has room while it holds fewer than its limit");
+    std::uint64_t previous = 0;
     for (std::int32_t i = 0; i < objects.size(); ++i) {
         const auto found = byObject.find(objects[i]);
         require(found != byObject.end(), "no destroyed object is reachable through the world");
         require(found->second->inWorld(), "no forgotten object is reachable through the world");
-        require(i == 0 || found->second->serial > previous, "the world keeps its objects in the order they entered");
-        previous = found->second->serial;
+        require(found->second->entered > previous, "the world keeps its objects in the order they entered");
+        previous = found->second->entered;
     }
     require(pendingCount >= 0 && pendingCount <= Capacity, "the deletion list stays within its limit");
 }
@@ -600,14 +641,14 @@ void Harness::queryWorld(Record* record) {
         return;
     }
     const qm::ObjectGroup touched = world.collisionsAt(record->object, vec());
-    std::size_t previous = 0;
+    std::uint64_t previous = 0;
     for (std::int32_t i = 0; i < touched.size(); ++i) {
         const auto found = byObject.find(touched[i]);
         require(found != byObject.end() && found->second->inWorld(), "collisions are with objects in the world");
         require(touched[i] != record->object, "an object does not touch itself");
         require(touched[i]->getSolidity() != qm::Solidity::Intangible, "intangible objects touch nothing");
-        require(i == 0 || found->second->serial > previous, "collisions come in the world's order");
-        previous = found->second->serial;
+        require(found->second->entered > previous, "collisions come in the world's order");
+        previous = found->second->entered;
     }
     const std::string& type = Types[input.ConsumeIntegralInRange<std::size_t>(0, std::size(Types) - 1)];
     const std::vector<qm::Object*> found = world.findByType(type);
@@ -645,7 +686,8 @@ Operation Harness::operation() {
 
 void Harness::step() {
     const Operation next = operation();
-    Record* record = next == Operation::Create || next == Operation::Fill ? nullptr : pick();
+    Record* record =
+        next == Operation::Create || next == Operation::Fill || next == Operation::Admit ? nullptr : pick();
     switch (next) {
     case Operation::Create:
         createFromInput();
@@ -699,6 +741,11 @@ void Harness::step() {
         break;
     case Operation::Glyph:
         recordGlyph(vec());
+        break;
+    case Operation::Admit: // as an object that must be shown asks right after it is made, in a full world or not
+        if (!records.empty() && records.back()->object) {
+            admitWhenRoom(*records.back());
+        }
         break;
     default:
         if (record) {
