@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the whole suite in the normal build, a short fuzz run of the sprite loader,
-# and the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer. Tests that need a
-# window run under a virtual X server. QM_FUZZ_SECONDS sets the length of the fuzz run (default 60).
+# Sets up, builds and runs every test: the whole suite in the normal build, short fuzz runs of the sprite loader and
+# of the world, and the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (with
+# a monkey test on the real game). Tests that need a window run under a virtual X server. QM_FUZZ_SECONDS sets the
+# length of each fuzz run (default 60), QM_MONKEY_SECONDS that of the monkey (default 120).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
@@ -12,10 +13,11 @@ echo "=== Normal build"
 qm_build "$QM_ROOT/build"
 (cd "$QM_ROOT/build" && "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
 
-echo "=== Fuzz build (clang): sprite loader"
+echo "=== Fuzz build (clang): sprite loader, then the world"
 CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_FUZZERS=ON \
     -DQM_SANITIZE=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF
 qm_fuzz_sprites "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
+qm_fuzz_world "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 
 echo "=== Sanitizer build: the whole suite again"
 qm_build "$QM_ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON \

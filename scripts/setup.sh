@@ -56,6 +56,16 @@ qm_fuzz_sprites() {
         "$QM_ROOT/tests/fixtures/sprites" "$QM_ROOT/Sprites"
 }
 
+# A fuzz run of the world for the given seconds, grown from fuzz/corpus-world; new entries and crash files go to the
+# build folder too.
+qm_fuzz_world() {
+    local build_dir=$1 seconds=$2
+    mkdir -p "$build_dir/fuzz-corpus-world" "$build_dir/fuzz-artifacts"
+    "$build_dir/fuzz/WorldFuzzer" -max_len=4096 -rss_limit_mb=1024 -malloc_limit_mb=64 -max_total_time="$seconds" \
+        -print_final_stats=1 -artifact_prefix="$build_dir/fuzz-artifacts/world-" "$build_dir/fuzz-corpus-world" \
+        "$QM_ROOT/fuzz/corpus-world"
+}
+
 QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,15 @@ std::string fixture(const std::string& name) {
 
 void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string restOf(std::istream& in) {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string readFile(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    return restOf(file);
 }
 
 std::vector<std::string> frameTexts(const Sprite& sprite) {
@@ -199,6 +211,63 @@ TEST_F(ResourceManagerTest, AHugeNumberSaturatesAndTheLinesAfterItStillCount) {
     EXPECT_EQ(sprite.getColor(), Color::Green);
 }
 
+TEST_F(ResourceManagerTest, AStreamReadsLikeTheFileWithTheSameBytes) {
+    for (const auto& entry : std::filesystem::directory_iterator(Fixtures)) {
+        const std::string file = entry.path().filename().string();
+        const Sprite fromFile = load(entry.path().string());
+        std::istringstream in(readFile(entry.path().string()));
+        const Sprite fromStream = *qm::parseSprite(in);
+        EXPECT_EQ(fromStream.getFrameCapacity(), fromFile.getFrameCapacity()) << file;
+        EXPECT_EQ(fromStream.getWidth(), fromFile.getWidth()) << file;
+        EXPECT_EQ(fromStream.getHeight(), fromFile.getHeight()) << file;
+        EXPECT_EQ(fromStream.getSlowdown(), fromFile.getSlowdown()) << file;
+        EXPECT_EQ(fromStream.getColor(), fromFile.getColor()) << file;
+        EXPECT_EQ(frameTexts(fromStream), frameTexts(fromFile)) << file;
+        EXPECT_EQ(fromStream.getLabel(), "") << file;
+    }
+}
+
+// What follows a sprite in a stream is left for the next reader, whatever ended the sprite.
+TEST_F(ResourceManagerTest, ParsingStopsAfterTheLineThatEndsTheSprite) {
+    const struct {
+        std::string sprite;
+        std::string rest;
+    } cases[] = {
+        {"2\n3\n1\n1\nred\nabc\ndef\n", "1\n1\n1\n1\nblue\nx\n"},
+        {"1\n3\n1\n1\nred\nabc\r\n", "\r\nnext"},
+        {"0\n3\n1\n1\nred\n", "abc\n"},
+        {"-1\n3\n1\n1\nred\n", "abc\n"},
+        {"1\n2000\n1\n1\nred\n", "abc\n"},
+        {"1\n3\n0\n1\nred\n", "abc\n"},
+        {"1\n2\n1\n1\nred\n" + std::string(100, 'x') + "\n", "after a long line\n"},
+        {"1\n1\n1\n1\nred\nx", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.sprite + c.rest);
+        qm::parseSprite(in);
+        EXPECT_EQ(restOf(in), c.rest) << c.sprite;
+    }
+}
+
+TEST_F(ResourceManagerTest, AStreamThatIsNotOpenGivesAFramelessWhiteSprite) {
+    std::ifstream closed;
+    const auto sprite = qm::parseSprite(closed);
+    EXPECT_EQ(sprite->getFrameCapacity(), 0);
+    EXPECT_EQ(sprite->getWidth(), 0);
+    EXPECT_EQ(sprite->getSlowdown(), 0);
+    EXPECT_EQ(sprite->getColor(), Color::White);
+}
+
+TEST_F(ResourceManagerTest, ASpriteFromAStreamIsKeptUnderItsLabel) {
+    std::istringstream in("1\n2\n1\n3\ngreen\nab\n");
+    ASSERT_EQ(resources.loadSprite(in, "streamed"), 0);
+    const Sprite* sprite = resources.findSprite("streamed");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getColor(), Color::Green);
+    EXPECT_EQ(frameTexts(*sprite), std::vector<std::string>{"ab"});
+    EXPECT_EQ(resources.getSpriteCount(), 1);
+}
+
 TEST_F(ResourceManagerTest, FindSpriteReturnsTheFirstOfALabelAndNothingForUnknownLabels) {
     EXPECT_EQ(resources.findSprite("example"), nullptr);
     EXPECT_EQ(resources.findSprite(""), nullptr);
@@ -280,6 +349,9 @@ TEST_F(ResourceManagerTest, TheTableHoldsFiveHundredAndTheNextIsRefusedUnread) {
     ASSERT_TRUE(watch.valid());
     EXPECT_EQ(resources.loadSpriteFile("sprite.txt", "one too many"), -1);
     EXPECT_EQ(watch.opens(), 0);
+    std::istringstream stream("1\n1\n1\n1\nred\nx\n");
+    EXPECT_EQ(resources.loadSprite(stream, "one too many"), -1);
+    EXPECT_EQ(restOf(stream), stream.str()) << "a full table reads nothing from the stream";
     EXPECT_EQ(resources.getSpriteCount(), ResourceManager::MaxSprites);
     EXPECT_EQ(resources.findSprite("one too many"), nullptr);
 

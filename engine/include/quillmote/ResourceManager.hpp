@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
 
     // 0 when a sprite was added (also for a missing file: a frameless one), -1 when the table is full.
     int loadSpriteFile(const std::string& fileName, const std::string& label);
+    // The same from a stream that is already open: 0 when a sprite was added, -1 when the table is full.
+    int loadSprite(std::istream& in, const std::string& label);
     // The first sprite loaded under the label, or nullptr.
     Sprite* findSprite(const std::string& label) const;
     std::int32_t getSpriteCount() const { return spriteCount; }
@@ -38,5 +41,10 @@ private:
     std::array<std::unique_ptr<Sprite>, MaxSprites> sprites;
     std::int32_t spriteCount = 0;
 };
+
+// Reads one sprite the way sprite files are read and stops after the line that ends it, header or last frame, so
+// the stream may go on with something else. Any bytes give a sprite, without label; a stream that is not open or
+// has nothing left gives a frameless one.
+std::unique_ptr<Sprite> parseSprite(std::istream& in);
 
 } // namespace qm
