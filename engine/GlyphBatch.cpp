@@ -43,9 +43,8 @@ GlyphBatch::GlyphBatch(sf::RenderTarget& target, const sf::Font* font, unsigned 
 }
 
 // Where a glyph lands in the font's texture depends on the order glyphs are first asked for. Asking for them all
-// in one fixed order, the space first as sf::Text does, makes that texture the same whatever a run draws first.
+// in one fixed order makes that texture the same whatever a run draws first.
 void GlyphBatch::preloadPrintableGlyphs() {
-    font->getGlyph(' ', characterSize, true);
     for (char character = '!'; character <= '~'; ++character) {
         quadOf(character);
     }
