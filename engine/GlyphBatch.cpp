@@ -116,9 +116,9 @@ void GlyphBatch::add(sf::Vector2f origin, char character, sf::Color color) {
     if (!glyph.inked) {
         return;
     }
-    const Quad box{acrossRun(origin.x, glyph.box.left), glyph.box.top, acrossRun(origin.x, glyph.box.right),
-                   glyph.box.bottom};
-    const Quad inWindow{origin.x + glyph.box.left, origin.y + glyph.box.top, origin.x + glyph.box.right,
+    const float penX = sfml::glyphOriginAcross(origin.x);
+    const Quad box{acrossRun(penX, glyph.box.left), glyph.box.top, acrossRun(penX, glyph.box.right), glyph.box.bottom};
+    const Quad inWindow{penX + glyph.box.left, origin.y + glyph.box.top, penX + glyph.box.right,
                         origin.y + glyph.box.bottom};
     if (reachesPastWindow(inWindow)) {
         drawAlone(box, glyph.texture, color);
