@@ -5,7 +5,6 @@
 #include <SFML/System/String.hpp>
 
 #include <cmath>
-#include <cstdint>
 #include <iterator>
 
 namespace qm {
@@ -24,10 +23,6 @@ constexpr float CentreMargin = 1.0f / 64.0f;
 
 bool nearPixelCentre(float edge) {
     return std::abs(edge - std::floor(edge) - 0.5f) < CentreMargin;
-}
-
-bool isWhitespace(std::uint32_t codePoint) {
-    return codePoint == ' ' || codePoint == '\t' || codePoint == '\n' || codePoint == '\r';
 }
 
 } // namespace
@@ -58,7 +53,7 @@ const GlyphBatch::GlyphQuad& GlyphBatch::quadOf(char character) {
     }
     quad.measured = true;
     const auto codePoint = sf::String(character)[0];
-    if (isWhitespace(static_cast<std::uint32_t>(codePoint))) {
+    if (sfml::textLeavesBlank(codePoint)) {
         return quad;
     }
     const sf::Glyph& glyph = font->getGlyph(codePoint, characterSize, true);

@@ -45,6 +45,9 @@ template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) { return re
 // background. From the whole pixel at or left of the cell's origin it covers 12, all inside the cell's own.
 inline float glyphOriginAcross(float cellOriginX) { return std::floor(cellOriginX); }
 
+// The code points sf::Text draws nothing for: SFML 3.1 skips the ASCII control characters along with the space.
+inline bool textLeavesBlank(char32_t codePoint) { return codePoint <= U' ' || codePoint == U'\x7f'; }
+
 #else
 
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
@@ -72,6 +75,12 @@ template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) { return {r
 
 // SFML 2.5 draws a bold glyph squeezed into the box of the regular one, which fits the cell wherever it starts.
 inline float glyphOriginAcross(float cellOriginX) { return cellOriginX; }
+
+// SFML 2.5's sf::Text skips only whitespace: a control character gets the font's missing-glyph box, and DEL the dot
+// that a glyph without ink leaves.
+inline bool textLeavesBlank(char32_t codePoint) {
+    return codePoint == U' ' || codePoint == U'\t' || codePoint == U'\n' || codePoint == U'\r';
+}
 
 #endif
 
