@@ -78,9 +78,11 @@ mount_for_run() {
     mount -o remount,bind,ro "$root$sources"
 }
 
+# Waited for in the background, so that a signal to this script reaches its trap at once rather than after the run.
 in_root() {
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        bash -c "set -euo pipefail; source $sources/scripts/setup.sh; $1"
+        bash -c "set -euo pipefail; source $sources/scripts/setup.sh; $1" &
+    wait "$!"
 }
 
 make_root() {
