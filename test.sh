@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the whole suite in the normal build, short fuzz runs of the sprite loader and
-# of the world, and the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (with
-# a monkey test on the real game). Tests that need a window run under a virtual X server. QM_FUZZ_SECONDS sets the
-# length of each fuzz run (default 60), QM_MONKEY_SECONDS that of the monkey (default 120).
+# of the world, the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (with a
+# monkey test on the real game), and the normal build's suite once more on Debian sid against SFML 3
+# (scripts/sid-leg.sh). Tests that need a window run under a virtual X server. QM_FUZZ_SECONDS sets the length of
+# each fuzz run (default 60), QM_MONKEY_SECONDS that of the monkey (default 120).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
@@ -10,7 +11,7 @@ qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}" "${QM_FUZ
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset") # no reset between clients: a window opening then would fail
 
 echo "=== Normal build"
-qm_build "$QM_ROOT/build"
+qm_build "$QM_ROOT/build" -DQM_WARNINGS_AS_ERRORS=ON
 (cd "$QM_ROOT/build" && "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
 
 echo "=== Fuzz build (clang): sprite loader, then the world"
@@ -23,3 +24,6 @@ echo "=== Sanitizer build: the whole suite again"
 qm_build "$QM_ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON \
     -DQM_BUILD_BENCHMARKS=OFF
 (cd "$QM_ROOT/build-asan" && qm_with_sanitizers "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
+
+echo "=== Debian sid: the normal build and its whole suite against SFML 3"
+"$QM_ROOT/scripts/sid-leg.sh"

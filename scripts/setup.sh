@@ -25,10 +25,13 @@ qm_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing || return 1
 }
 
+# Of the configure step's output only the line naming the SFML, compiler and CMake that the build uses.
 qm_build() {
     local build_dir=$1
     shift
-    cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null || return 1
+    local configured
+    configured=$(cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@") || return 1
+    grep "^-- Building against" <<<"$configured"
     cmake --build "$build_dir" -j "$(nproc)" || return 1
 }
 
