@@ -9,8 +9,10 @@
 #endif
 
 #ifdef _WIN32
-#include <timeapi.h>
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// Only after windows.h, whose types it builds on.
+#include <timeapi.h>
 #endif
 
 namespace qm {
