@@ -42,7 +42,7 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 std::string ScratchDirectory::readFile(const std::string& name) const {
-    std::ifstream in(fs::path(folder) / name, std::ios::binary);
+    std::ifstream in(fs::path(folder) / name);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
