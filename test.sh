@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the whole suite in the normal build, a short fuzz run of the sprite loader,
-# and the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer. Tests that need a
-# window run under a virtual X server. QM_FUZZ_SECONDS sets the length of the fuzz run (default 60).
+# Sets up, builds and runs every test: the whole suite in the normal build, the core's and the game library's tests
+# as Windows programs under wine, a short fuzz run of the sprite loader, and the whole suite again with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer. Tests that need a window run under a virtual X
+# server. QM_FUZZ_SECONDS sets the length of the fuzz run (default 60).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
-qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}" "${QM_FUZZ_PACKAGES[@]}"
+qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}" "${QM_FUZZ_PACKAGES[@]}" \
+    "${QM_WINDOWS_PACKAGES[@]}"
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset") # no reset between clients: a window opening then would fail
 
 echo "=== Normal build"
 qm_build "$QM_ROOT/build"
 (cd "$QM_ROOT/build" && "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
+
+echo "=== Windows build (mingw-w64, tests under wine): the core and the game library"
+qm_windows_leg "$QM_ROOT/build-windows"
 
 echo "=== Fuzz build (clang): sprite loader"
 CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_FUZZERS=ON \
