@@ -69,8 +69,28 @@ qm_fuzz_world() {
         "$QM_ROOT/fuzz/corpus-world"
 }
 
+# The core, the game library and their tests built as Windows programs with mingw-w64 and run under wine, in the
+# wine prefix that the toolchain file keeps in the build folder. The prefix is made on the first run (about twenty
+# seconds). Whatever happens, no wine process of that prefix outlives the leg: a server left behind would hold the
+# prefix and slow the machine.
+qm_windows_leg() (
+    build_dir=$1
+    started=$SECONDS
+    wineserver=/usr/lib/wine/wineserver
+    [ -x "$wineserver" ] || wineserver=$(command -v wineserver) || { echo "wineserver not found"; exit 1; }
+    trap 'WINEPREFIX="$build_dir/wine-prefix" "$wineserver" -k 2>/dev/null || true' EXIT
+    trap 'exit 130' INT TERM
+    echo "Compiler: $(x86_64-w64-mingw32-g++-posix --version | head -n 1)," \
+        "Debian package $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
+    qm_build "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$QM_ROOT/cmake/mingw-w64-x86_64.cmake" || exit 1
+    (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)") || exit 1
+    echo "Windows leg: $((SECONDS - started)) s"
+)
+
 QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).
 QM_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# The Windows build of the core: the cross compiler whose runtime has threads, and wine to run its tests.
+QM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64)

@@ -337,6 +337,9 @@ TEST_F(ResourceManagerTest, APipeReadsLikeAMissingFileInsteadOfBlocking) {
     EXPECT_EQ(sprite->getColor(), Color::White);
 }
 
+#endif
+
+// Only Linux lets a test see the opens of a file: elsewhere the refusal is checked, not that it came unread.
 TEST_F(ResourceManagerTest, TheTableHoldsFiveHundredAndTheNextIsRefusedUnread) {
     for (int i = 0; i < ResourceManager::MaxSprites; ++i) {
         ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "sprite" + std::to_string(i)), 0) << i;
@@ -345,10 +348,14 @@ TEST_F(ResourceManagerTest, TheTableHoldsFiveHundredAndTheNextIsRefusedUnread) {
 
     ScratchDirectory scratch;
     writeFile("sprite.txt", "1\n1\n1\n1\nred\nx\n");
+#ifdef __linux__
     OpenWatch watch("sprite.txt");
     ASSERT_TRUE(watch.valid());
+#endif
     EXPECT_EQ(resources.loadSpriteFile("sprite.txt", "one too many"), -1);
+#ifdef __linux__
     EXPECT_EQ(watch.opens(), 0);
+#endif
     std::istringstream stream("1\n1\n1\n1\nred\nx\n");
     EXPECT_EQ(resources.loadSprite(stream, "one too many"), -1);
     EXPECT_EQ(restOf(stream), stream.str()) << "a full table reads nothing from the stream";
@@ -358,9 +365,11 @@ TEST_F(ResourceManagerTest, TheTableHoldsFiveHundredAndTheNextIsRefusedUnread) {
     resources.shutdown();
     resources.start();
     EXPECT_EQ(resources.loadSpriteFile("sprite.txt", "now there is room"), 0);
+#ifdef __linux__
     EXPECT_GT(watch.opens(), 0) << "the watch must see a load that does open the file";
-}
 #endif
+    EXPECT_NE(resources.findSprite("now there is room"), nullptr);
+}
 
 TEST_F(ResourceManagerTest, ShutdownReleasesEverySprite) {
     ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "a"), 0);
