@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the whole suite in the normal build, the core's and the game library's tests
-# as Windows programs under wine, short fuzz runs of the sprite loader and of the world, the whole suite again with
-# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (with a monkey test on the real game), and the
-# normal build's suite once more on Debian sid against SFML 3 (scripts/sid-leg.sh). Tests that need a window run
-# under a virtual X server. QM_FUZZ_SECONDS sets the length of each fuzz run (default 60), QM_MONKEY_SECONDS that of
-# the monkey (default 120).
+# Sets up, builds and runs every test: the whole suite in the normal build, the example game built and tested
+# against the engine installed from it, the core's and the game library's tests as Windows programs under wine, short
+# fuzz runs of the sprite loader and of the world, the whole suite again with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer (with a monkey test on the real game), and the normal build's suite once more on Debian
+# sid against SFML 3 (scripts/sid-leg.sh). Tests that need a window run under a virtual X server. QM_FUZZ_SECONDS
+# sets the length of each fuzz run (default 60), QM_MONKEY_SECONDS that of the monkey (default 120).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
@@ -15,6 +15,9 @@ xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset") # no reset between clien
 echo "=== Normal build"
 qm_build "$QM_ROOT/build" -DQM_WARNINGS_AS_ERRORS=ON
 (cd "$QM_ROOT/build" && "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
+
+echo "=== Example game against the installed engine"
+qm_example_leg "$QM_ROOT/build" "${xvfb[@]}"
 
 echo "=== Windows build (mingw-w64, tests under wine): the core and the game library"
 qm_windows_leg "$QM_ROOT/build-windows"

@@ -48,6 +48,20 @@ qm_with_sanitizers() {
         "$@"
 }
 
+# Installs the engine built in the given folder into a prefix inside it, then builds the example game against that
+# install as a project of its own and runs its tests, the rest of the arguments wrapping ctest (a virtual X server).
+qm_example_leg() {
+    local build_dir=$1
+    shift
+    local prefix=$build_dir/example-install example_build=$build_dir/example-build
+    rm -rf "$prefix" "$example_build"
+    cmake --install "$build_dir" --prefix "$prefix" >/dev/null || return 1
+    cmake -S "$QM_ROOT/examples/letterfall" -B "$example_build" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PREFIX_PATH="$prefix" >/dev/null || return 1
+    cmake --build "$example_build" -j "$(nproc)" || return 1
+    (cd "$example_build" && "$@" ctest --output-on-failure -j "$(nproc)")
+}
+
 # A fuzz run of the sprite loader for the given seconds, grown from the seed corpus (fuzz/corpus, the test fixtures
 # and the game's sprites). New corpus entries and crash files go to the build folder, never into the sources.
 qm_fuzz_sprites() {

@@ -380,4 +380,60 @@ TEST_F(ResourceManagerTest, ShutdownReleasesEverySprite) {
     EXPECT_EQ(resources.findSprite("b"), nullptr);
 }
 
+// Sprites made in code: sized by their largest row and frame, filled out with spaces.
+TEST_F(ResourceManagerTest, ASpriteMadeInCodeTakesItsSizeFromItsRows) {
+    const struct {
+        const char* name;
+        std::vector<qm::SpriteRows> frames;
+        std::int32_t width;
+        std::int32_t height;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"one glyph", {{"@"}}, 1, 1, {"@"}},
+        {"two frames", {{"ab", "cd"}, {"ef", "gh"}}, 2, 2, {"abcd", "efgh"}},
+        {"ragged rows", {{"a", "bcd", ""}}, 3, 3, {"a  bcd   "}},
+        {"a shorter frame", {{"xy", "z"}, {"q"}}, 2, 2, {"xyz ", "q   "}},
+        {"no frames", {}, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(resources.addSprite(c.name, c.frames, Color::Cyan, 3), 0) << c.name;
+        const Sprite* sprite = resources.findSprite(c.name);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->getWidth(), c.width) << c.name;
+        EXPECT_EQ(sprite->getHeight(), c.height) << c.name;
+        EXPECT_EQ(sprite->getColor(), Color::Cyan) << c.name;
+        EXPECT_EQ(sprite->getSlowdown(), 3) << c.name;
+        EXPECT_EQ(frameTexts(*sprite), c.texts) << c.name;
+    }
+}
+
+TEST_F(ResourceManagerTest, ASpriteMadeInCodeKeepsTheLimitsOfSpriteFiles) {
+    const std::string longestSide(ResourceManager::MaxSpriteSide, 'x');
+    const struct {
+        const char* name;
+        std::vector<qm::SpriteRows> frames;
+        int result;
+    } cases[] = {
+        {"most frames", std::vector<qm::SpriteRows>(ResourceManager::MaxSpriteFrames, {"x"}), 0},
+        {"one frame too many", std::vector<qm::SpriteRows>(ResourceManager::MaxSpriteFrames + 1, {"x"}), -1},
+        {"widest", {{longestSide}}, 0},
+        {"one column too wide", {{longestSide + "x"}}, -1},
+        {"highest", {qm::SpriteRows(ResourceManager::MaxSpriteSide, "x")}, 0},
+        {"one row too high", {qm::SpriteRows(ResourceManager::MaxSpriteSide + 1, "x")}, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resources.addSprite(c.name, c.frames), c.result) << c.name;
+        EXPECT_EQ(resources.findSprite(c.name) != nullptr, c.result == 0) << c.name;
+    }
+}
+
+TEST_F(ResourceManagerTest, ASpriteMadeInCodeIsRefusedWhenTheTableIsFull) {
+    for (int i = 0; i < ResourceManager::MaxSprites; ++i) {
+        ASSERT_EQ(resources.addSprite("sprite" + std::to_string(i), {{"x"}}), 0) << i;
+    }
+    EXPECT_EQ(resources.addSprite("one too many", {{"x"}}), -1);
+    EXPECT_EQ(resources.getSpriteCount(), ResourceManager::MaxSprites);
+    EXPECT_EQ(resources.findSprite("one too many"), nullptr);
+}
+
 } // namespace

@@ -124,6 +124,13 @@ inline std::optional<sf::Keyboard::Key> pressedKey(const sf::Event& event) {
     return std::nullopt;
 }
 
+inline std::optional<sf::Keyboard::Key> releasedKey(const sf::Event& event) {
+    if (const auto* released = event.getIf<sf::Event::KeyReleased>()) {
+        return released->code;
+    }
+    return std::nullopt;
+}
+
 inline std::optional<sf::Vector2i> pointerMove(const sf::Event& event) {
     if (const auto* moved = event.getIf<sf::Event::MouseMoved>()) {
         return moved->position;
@@ -197,6 +204,13 @@ inline std::optional<sf::Event> nextEvent(sf::Window& window) {
 
 inline std::optional<sf::Keyboard::Key> pressedKey(const sf::Event& event) {
     if (event.type == sf::Event::KeyPressed) {
+        return event.key.code;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<sf::Keyboard::Key> releasedKey(const sf::Event& event) {
+    if (event.type == sf::Event::KeyReleased) {
         return event.key.code;
     }
     return std::nullopt;

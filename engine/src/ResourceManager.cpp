@@ -182,6 +182,44 @@ int ResourceManager::loadSprite(std::istream& in, const std::string& label) {
         return -1;
     }
     std::unique_ptr<Sprite> sprite = parseSprite(in);
+    return keep(std::move(sprite), label);
+}
+
+int ResourceManager::addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Color color,
+                               std::int32_t slowdown) {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    for (const SpriteRows& rows : frames) {
+        height = std::max(height, rows.size());
+        for (const std::string& row : rows) {
+            width = std::max(width, row.size());
+        }
+    }
+    constexpr auto maxSide = static_cast<std::size_t>(MaxSpriteSide);
+    if (spriteCount >= MaxSprites || frames.size() > static_cast<std::size_t>(MaxSpriteFrames) || width > maxSide ||
+        height > maxSide) {
+        return -1;
+    }
+    auto sprite = std::make_unique<Sprite>(static_cast<std::int32_t>(frames.size()));
+    sprite->setWidth(static_cast<std::int32_t>(width));
+    sprite->setHeight(static_cast<std::int32_t>(height));
+    sprite->setColor(color);
+    sprite->setSlowdown(slowdown);
+    for (const SpriteRows& rows : frames) {
+        SpriteFrame frame{sprite->getWidth(), sprite->getHeight(), {}};
+        for (std::size_t row = 0; row < height; ++row) {
+            const std::size_t start = frame.text.size();
+            if (row < rows.size()) {
+                frame.text += rows[row];
+            }
+            frame.text.resize(start + width, ' ');
+        }
+        sprite->storeFrame(frame);
+    }
+    return keep(std::move(sprite), label);
+}
+
+int ResourceManager::keep(std::unique_ptr<Sprite> sprite, const std::string& label) {
     sprite->setLabel(label);
     sprites[static_cast<std::size_t>(spriteCount)] = std::move(sprite);
     ++spriteCount;
