@@ -26,8 +26,6 @@ public:
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
     // from it comes after them.
     sf::RenderWindow& windowAfter(const Canvas& canvas);
-    // Nothing is drawn into it or read from it this way, so glyphs may still be on their way.
-    sf::Window& inputWindow() { return *window; }
     // Absent until it has been opened.
     const sf::Font* font() const { return fontOpen ? &glyphFont : nullptr; }
 
