@@ -4,7 +4,6 @@
 #include "SfmlCompat.hpp"
 #include <quillmote/DisplayManager.hpp>
 
-
 namespace qm {
 
 namespace {
@@ -15,8 +14,8 @@ sf::Color toSfColor(Rgba rgba) {
     return sf::Color(rgba.r, rgba.g, rgba.b, rgba.a);
 }
 
-std::unique_ptr<PlatformWindow> makeSfmlWindow(const WindowSpec& spec) {
-    return std::make_unique<SfmlWindow>(spec);
+std::unique_ptr<PlatformWindow> makeSfmlWindow(const WindowRequest& request) {
+    return std::make_unique<SfmlWindow>(request);
 }
 
 // Linking the SFML side in is what gives the engine its window.
@@ -24,9 +23,9 @@ const bool installed = (installWindowMaker(&makeSfmlWindow), true);
 
 } // namespace
 
-SfmlWindow::SfmlWindow(const WindowSpec& windowSpec)
-    : spec(windowSpec), window(sfml::createWindow(static_cast<unsigned>(spec.widthPixels),
-                                                  static_cast<unsigned>(spec.heightPixels), spec.title)) {
+SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
+    : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
+                                                        static_cast<unsigned>(request.heightPixels), request.title)) {
     // A new window's back buffer holds whatever was left there; the first frame starts from black like every other.
     window->clear(OpaqueBlack);
     window->setMouseCursorVisible(false);
@@ -37,9 +36,9 @@ SfmlWindow::SfmlWindow(const WindowSpec& windowSpec)
 
 // Without a font SFML would still paint a 2 x 2 dot from the font's empty glyph page: cells stay black.
 void SfmlWindow::makeBatch() {
-    const sf::Vector2f cell(spec.cellSize.x, spec.cellSize.y);
-    batch = std::make_unique<GlyphBatch>(*window, font(), spec.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f),
-                                         cell);
+    const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
+    batch = std::make_unique<GlyphBatch>(*window, font(), request.glyphSize,
+                                         sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
 }
 
 bool SfmlWindow::openFont(const std::string& fileName) {
@@ -54,7 +53,7 @@ void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
     const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
     for (; glyphsDrawn < glyphs.size(); ++glyphsDrawn) {
         const Canvas::Glyph& glyph = glyphs[glyphsDrawn];
-        const sf::Vector2f origin(glyph.position.x * spec.cellSize.x, glyph.position.y * spec.cellSize.y);
+        const sf::Vector2f origin(glyph.position.x * request.cellSize.x, glyph.position.y * request.cellSize.y);
         batch->add(origin, glyph.character, toSfColor(rgbaOf(glyph.color)));
     }
 }

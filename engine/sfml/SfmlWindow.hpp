@@ -16,7 +16,7 @@ namespace qm {
 
 class SfmlWindow : public PlatformWindow {
 public:
-    explicit SfmlWindow(const WindowSpec& spec);
+    explicit SfmlWindow(const WindowRequest& request);
 
     bool openFont(const std::string& fileName) override;
     void present(const Canvas& canvas) override;
@@ -33,7 +33,7 @@ private:
     void makeBatch();
     void drawGlyphsSinceLast(const Canvas& canvas);
 
-    WindowSpec spec;
+    WindowRequest request;
     std::unique_ptr<sf::RenderWindow> window;
     sf::Font glyphFont;
     bool fontOpen = false;
