@@ -1,23 +1,37 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the whole suite in the normal build, a short fuzz run of the sprite loader,
-# and the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer. Tests that need a
-# window run under a virtual X server. QM_FUZZ_SECONDS sets the length of the fuzz run (default 60).
+# Sets up, builds and runs every test: the whole suite in the normal build, the example game built and tested
+# against the engine installed from it, the core's and the game library's tests as Windows programs under wine, short
+# fuzz runs of the sprite loader and of the world, the whole suite again with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer (with a monkey test on the real game), and the normal build's suite once more on Debian
+# sid against SFML 3 (scripts/sid-leg.sh). Tests that need a window run under a virtual X server. QM_FUZZ_SECONDS
+# sets the length of each fuzz run (default 60), QM_MONKEY_SECONDS that of the monkey (default 120).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
-qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}" "${QM_FUZZ_PACKAGES[@]}"
+qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}" "${QM_FUZZ_PACKAGES[@]}" \
+    "${QM_WINDOWS_PACKAGES[@]}"
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset") # no reset between clients: a window opening then would fail
 
 echo "=== Normal build"
-qm_build "$QM_ROOT/build"
+qm_build "$QM_ROOT/build" -DQM_WARNINGS_AS_ERRORS=ON
 (cd "$QM_ROOT/build" && "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
 
-echo "=== Fuzz build (clang): sprite loader"
+echo "=== Example game against the installed engine"
+qm_example_leg "$QM_ROOT/build" "${xvfb[@]}"
+
+echo "=== Windows build (mingw-w64, tests under wine): the core and the game library"
+qm_windows_leg "$QM_ROOT/build-windows"
+
+echo "=== Fuzz build (clang): sprite loader, then the world"
 CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_FUZZERS=ON \
     -DQM_SANITIZE=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF
 qm_fuzz_sprites "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
+qm_fuzz_world "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 
 echo "=== Sanitizer build: the whole suite again"
 qm_build "$QM_ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON \
     -DQM_BUILD_BENCHMARKS=OFF
 (cd "$QM_ROOT/build-asan" && qm_with_sanitizers "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
+
+echo "=== Debian sid: the normal build and its whole suite against SFML 3"
+"$QM_ROOT/scripts/sid-leg.sh"

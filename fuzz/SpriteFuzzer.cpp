@@ -6,39 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
-
-// The loader reads files by name, so every input is written to one file of this process.
-class InputFile {
-public:
-    InputFile() {
-        char pattern[] = "/tmp/qm-sprite-fuzz-XXXXXX";
-        const int descriptor = mkstemp(pattern);
-        if (descriptor < 0) {
-            std::perror("mkstemp");
-            std::abort();
-        }
-        close(descriptor);
-        name = pattern;
-    }
-    ~InputFile() { unlink(name.c_str()); }
-
-    const std::string& write(const std::string& bytes) const {
-        std::FILE* file = std::fopen(name.c_str(), "wb");
-        if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
-            std::perror(name.c_str());
-            std::abort();
-        }
-        return name;
-    }
-
-private:
-    std::string name;
-};
 
 void require(bool condition, const char* promise) {
     if (!condition) {
@@ -47,13 +19,9 @@ void require(bool condition, const char* promise) {
     }
 }
 
-qm::Sprite& load(const std::string& bytes) {
-    static const InputFile file;
-    qm::ResourceManager& resources = qm::ResourceManager::instance();
-    resources.shutdown();
-    resources.start();
-    require(resources.loadSpriteFile(file.write(bytes), "fuzz") == 0, "a load into an empty table succeeds");
-    return *resources.findSprite("fuzz");
+std::unique_ptr<qm::Sprite> load(const std::string& bytes) {
+    std::istringstream in(bytes);
+    return qm::parseSprite(in);
 }
 
 // What the loader promises for any file: sizes within the limits, and no more kept than the file holds or a frame
@@ -122,12 +90,11 @@ struct Summary {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    qm::Sprite& sprite = load(bytes);
-    checkBounds(sprite, size);
-    drawEveryFrame(sprite);
+    const std::unique_ptr<qm::Sprite> sprite = load(bytes);
+    checkBounds(*sprite, size);
+    drawEveryFrame(*sprite);
     if (bytes.find('\r') == std::string::npos) {
-        const Summary plain(sprite);
-        require(Summary(load(withCrLf(bytes))) == plain, "CR LF line ends read like LF");
+        require(Summary(*load(withCrLf(bytes))) == Summary(*sprite), "CR LF line ends read like LF");
     }
     return 0;
 }

@@ -23,7 +23,7 @@ public:
     // Sends the mouse back the way it came (forward again when it was walking back).
     void reverseDirection();
     // A glue hit: the walking speed times the factor from the next step on, for the given steps. A mouse hit while
-    // still glued only has its glue time start over: it is never slowed twice, and one doubling undoes the glue.
+    // still glued only has its glue time start over: it is never slowed twice, so the glue wears off as after one hit.
     void glue(float factor, std::int32_t steps);
     void followPathForward();
     void followPathBackward();

@@ -25,10 +25,13 @@ qm_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing || return 1
 }
 
+# Of the configure step's output only the line naming the SFML, compiler and CMake that the build uses.
 qm_build() {
     local build_dir=$1
     shift
-    cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null || return 1
+    local configured
+    configured=$(cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@") || return 1
+    grep "^-- Building against" <<<"$configured"
     cmake --build "$build_dir" -j "$(nproc)" || return 1
 }
 
@@ -45,6 +48,20 @@ qm_with_sanitizers() {
         "$@"
 }
 
+# Installs the engine built in the given folder into a prefix inside it, then builds the example game against that
+# install as a project of its own and runs its tests, the rest of the arguments wrapping ctest (a virtual X server).
+qm_example_leg() {
+    local build_dir=$1
+    shift
+    local prefix=$build_dir/example-install example_build=$build_dir/example-build
+    rm -rf "$prefix" "$example_build"
+    cmake --install "$build_dir" --prefix "$prefix" >/dev/null || return 1
+    cmake -S "$QM_ROOT/examples/letterfall" -B "$example_build" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PREFIX_PATH="$prefix" >/dev/null || return 1
+    cmake --build "$example_build" -j "$(nproc)" || return 1
+    (cd "$example_build" && "$@" ctest --output-on-failure -j "$(nproc)")
+}
+
 # A fuzz run of the sprite loader for the given seconds, grown from the seed corpus (fuzz/corpus, the test fixtures
 # and the game's sprites). New corpus entries and crash files go to the build folder, never into the sources.
 qm_fuzz_sprites() {
@@ -56,8 +73,38 @@ qm_fuzz_sprites() {
         "$QM_ROOT/tests/fixtures/sprites" "$QM_ROOT/Sprites"
 }
 
+# A fuzz run of the world for the given seconds, grown from fuzz/corpus-world; new entries and crash files go to the
+# build folder too.
+qm_fuzz_world() {
+    local build_dir=$1 seconds=$2
+    mkdir -p "$build_dir/fuzz-corpus-world" "$build_dir/fuzz-artifacts"
+    "$build_dir/fuzz/WorldFuzzer" -max_len=4096 -rss_limit_mb=1024 -malloc_limit_mb=64 -max_total_time="$seconds" \
+        -print_final_stats=1 -artifact_prefix="$build_dir/fuzz-artifacts/world-" "$build_dir/fuzz-corpus-world" \
+        "$QM_ROOT/fuzz/corpus-world"
+}
+
+# The core, the game library and their tests built as Windows programs with mingw-w64 and run under wine, in the
+# wine prefix that the toolchain file keeps in the build folder. The prefix is made on the first run (about twenty
+# seconds). Whatever happens, no wine process of that prefix outlives the leg: a server left behind would hold the
+# prefix and slow the machine.
+qm_windows_leg() (
+    build_dir=$1
+    started=$SECONDS
+    wineserver=/usr/lib/wine/wineserver
+    [ -x "$wineserver" ] || wineserver=$(command -v wineserver) || { echo "wineserver not found"; exit 1; }
+    trap 'WINEPREFIX="$build_dir/wine-prefix" "$wineserver" -k 2>/dev/null || true' EXIT
+    trap 'exit 130' INT TERM
+    echo "Compiler: $(x86_64-w64-mingw32-g++-posix --version | head -n 1)," \
+        "Debian package $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
+    qm_build "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$QM_ROOT/cmake/mingw-w64-x86_64.cmake" || exit 1
+    (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)") || exit 1
+    echo "Windows leg: $((SECONDS - started)) s"
+)
+
 QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).
 QM_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# The Windows build of the core: the cross compiler whose runtime has threads, and wine to run its tests.
+QM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64)

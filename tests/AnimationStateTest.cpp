@@ -238,4 +238,41 @@ TEST_F(AssignSpriteTest, AnObjectDrawsItsFrameWithTheTopLeftAtItsCornerCell) {
     EXPECT_EQ(drawnCells(), 15);
 }
 
+// An object told which frame to show, and held on it. The sprite "two" shows its two frames for 4 draws each.
+TEST_F(AssignSpriteTest, AnObjectSetsAndHoldsItsFrame) {
+    auto* object = new qm::Object;
+    EXPECT_EQ(object->setAnimationFrame(0), -1); // no sprite yet
+    ASSERT_EQ(object->assignSprite("two"), 0);
+    const auto drawnFrames = [object](int draws) {
+        std::string frames;
+        for (int draw = 0; draw < draws; ++draw) {
+            frames += std::to_string(object->animationState().frameIndex);
+            object->draw();
+        }
+        return frames;
+    };
+    object->draw();
+    object->draw();
+    EXPECT_EQ(object->setAnimationFrame(1), 0);
+    EXPECT_EQ(drawnFrames(6), "111100") << "a set frame is shown for the whole slowdown";
+
+    for (const std::int32_t outside : {-1, 2}) {
+        EXPECT_EQ(object->setAnimationFrame(outside), -1) << outside;
+    }
+    EXPECT_EQ(drawnFrames(2), "00");
+
+    object->holdAnimation(true);
+    EXPECT_TRUE(object->isAnimationHeld());
+    EXPECT_EQ(object->setAnimationFrame(1), 0);
+    EXPECT_EQ(drawnFrames(9), "111111111");
+    ASSERT_EQ(object->assignSprite("five"), 0);
+    EXPECT_TRUE(object->isAnimationHeld()) << "a new sprite keeps the hold";
+    ASSERT_EQ(object->assignSprite("two"), 0);
+    EXPECT_EQ(drawnFrames(2), "00");
+
+    object->holdAnimation(false);
+    EXPECT_FALSE(object->isAnimationHeld());
+    EXPECT_EQ(drawnFrames(5), "00001");
+}
+
 } // namespace

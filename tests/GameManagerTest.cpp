@@ -1,7 +1,9 @@
 #include "ScratchDirectory.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/DisplayManager.hpp>
 #include <quillmote/GameManager.hpp>
 #include <quillmote/LogManager.hpp>
+#include <quillmote/ResourceManager.hpp>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +18,12 @@ protected:
     GameManagerTest() { game.setGameOver(false); }
     void TearDown() override {
         qm::LogManager::instance().shutdown();
+        game.configure(qm::Settings());
         WorldFixture::TearDown();
     }
 
     int countLines(const std::string& pattern) const {
-        const std::string text = scratch.readFile(qm::LogFileName);
+        const std::string text = scratch.readFile(game.getSettings().logFile);
         const std::regex line(pattern);
         return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), line), {}));
     }
@@ -89,6 +92,74 @@ TEST_F(GameManagerTest, AStepHandlerEndsTheLoopAfterItsFrameAt30FramesASecond) {
     EXPECT_EQ(countLines("\\]: Run time: \\d+\n"), 10);
     EXPECT_GE(elapsed, std::chrono::milliseconds(10 * 33 - 15));
     EXPECT_LT(elapsed, std::chrono::milliseconds(10 * 33 + 2000)); // generous: a loaded machine runs slow frames
+}
+
+// The engine's behaviour when a game chooses nothing.
+TEST(Settings, TheDefaultsAreTheEnginesOwnValues) {
+    const qm::Settings defaults;
+    EXPECT_EQ(defaults.windowTitle, "Title - Quillmote");
+    EXPECT_EQ(defaults.fontFile, "qm-font.ttf");
+    EXPECT_EQ(defaults.logFile, "quillmote.log");
+    EXPECT_EQ(defaults.frameTime, 33);
+    EXPECT_TRUE(defaults.logFrameTimes);
+    EXPECT_FALSE(defaults.keyReleases);
+    EXPECT_EQ(qm::GameManager::instance().getSettings().frameTime, 33);
+}
+
+// Counts steps and ends the game at the given one.
+class StepCounter : public ProbeObject {
+public:
+    explicit StepCounter(int lastStep) {
+        onEvent = [this, lastStep](const qm::Event& event) {
+            if (qm::asStepEvent(event) && ++steps == lastStep) {
+                qm::GameManager::instance().setGameOver(true);
+            }
+        };
+    }
+
+    int steps = 0;
+};
+
+TEST_F(GameManagerTest, SettingsNameTheLogAndPaceAndLogTheFrames) {
+    qm::Settings settings;
+    settings.logFile = "frames.log";
+    settings.frameTime = 1;
+    settings.logFrameTimes = false;
+    game.configure(settings);
+    ASSERT_EQ(game.start(), 0);
+    EXPECT_EQ(game.getFrameTime(), 1);
+    auto* counter = new StepCounter(10);
+    const auto begin = std::chrono::steady_clock::now();
+    game.run();
+    const auto elapsed = std::chrono::steady_clock::now() - begin;
+
+    EXPECT_EQ(counter->steps, 10);
+    EXPECT_FALSE(std::filesystem::exists(qm::LogFileName));
+    EXPECT_EQ(countLines("\\]: Started running game manager\n"), 1);
+    EXPECT_EQ(countLines("Run time"), 0);
+    EXPECT_LT(elapsed, std::chrono::milliseconds(10 * 33 - 100)); // 1 ms frames, not the default 33 ms
+}
+
+TEST_F(GameManagerTest, RunFramesRunsWholeFramesWithoutSleepingAndStopsAtGameOver) {
+    ASSERT_EQ(game.start(), 0);
+    auto* counter = new StepCounter(50);
+    counter->setBox({{0.0f, 0.0f}, 1.0f, 1.0f});
+    counter->setPosition({3.0f, 4.0f});
+    ASSERT_EQ(qm::ResourceManager::instance().addSprite("dot", {{"*"}}), 0);
+    ASSERT_EQ(counter->assignSprite("dot"), 0);
+
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(game.runFrames(20), 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(20 * 33 / 2)); // no pacing
+    EXPECT_EQ(counter->steps, 20);
+    EXPECT_EQ(countLines("\\]: Run time: \\d+\n"), 20);
+    EXPECT_EQ(qm::DisplayManager::instance().presentedCanvas().at(3, 4).character, '*');
+
+    EXPECT_EQ(game.runFrames(100), 30) << "the frame that ends the game is the last";
+    EXPECT_EQ(game.runFrames(1), 0);
+    EXPECT_EQ(counter->steps, 50);
+    EXPECT_EQ(countLines("Started running"), 0);
+    qm::ResourceManager::instance().shutdown();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ using qm::MouseButton;
 
 qm::InputEvent keyPressed(KeyCode key) {
     return {Kind::KeyPressed, key, MouseButton::Undefined, {}};
+}
+qm::InputEvent keyReleased(KeyCode key) {
+    return {Kind::KeyReleased, key, MouseButton::Undefined, {}};
 }
 qm::InputEvent pointerMoved(float x, float y) {
     return {Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, {x, y}};
@@ -117,6 +121,65 @@ TEST_F(InputEvents, SeveralEventsReachEveryObjectInArrivalOrder) {
         "second key 32 action 0",
     };
     EXPECT_EQ(received, expected);
+}
+
+TEST_F(InputEvents, KeyReleasesAreDroppedAndNoKeyIsDownUnlessAskedFor) {
+    ASSERT_FALSE(input.reportsKeyReleases());
+    deliver({keyPressed(KeyCode::Left), keyReleased(KeyCode::Right), keyReleased(KeyCode::Left)});
+    EXPECT_EQ(received, std::vector<std::string>{"key 4 action 0"});
+    deliver({keyPressed(KeyCode::Right)});
+    EXPECT_FALSE(input.isKeyDown(KeyCode::Right));
+}
+
+class KeyReleases : public InputEvents {
+protected:
+    KeyReleases() { input.setKeyReleases(true); }
+    void TearDown() override {
+        input.setKeyReleases(false);
+        InputEvents::TearDown();
+    }
+
+    std::vector<KeyCode> keysDown() const {
+        std::vector<KeyCode> down;
+        for (int code = static_cast<int>(KeyCode::Undefined); code <= static_cast<int>(KeyCode::Num0); ++code) {
+            if (input.isKeyDown(static_cast<KeyCode>(code))) {
+                down.push_back(static_cast<KeyCode>(code));
+            }
+        }
+        return down;
+    }
+};
+
+TEST_F(KeyReleases, AReleaseIsAReleasedKeyboardEventWithTheKeysCode) {
+    deliver({keyPressed(KeyCode::Q), keyReleased(KeyCode::Q), keyReleased(KeyCode::Undefined)});
+    EXPECT_EQ(received, (std::vector<std::string>{"key 47 action 0", "key 47 action 1", "key -1 action 1"}));
+}
+
+TEST_F(KeyReleases, AKeyIsDownFromItsPressToItsRelease) {
+    using Keys = std::vector<KeyCode>;
+    const struct {
+        std::vector<qm::InputEvent> reports;
+        Keys down; // afterwards
+    } steps[] = {
+        {{keyPressed(KeyCode::Left), keyPressed(KeyCode::Space)}, {KeyCode::Space, KeyCode::Left}},
+        {{keyReleased(KeyCode::Space), keyPressed(KeyCode::Num0), keyPressed(KeyCode::Undefined)},
+         {KeyCode::Left, KeyCode::Num0}},
+        {{keyReleased(KeyCode::Right), keyPressed(KeyCode::Escape)}, {KeyCode::Escape, KeyCode::Left, KeyCode::Num0}},
+        {{keyReleased(KeyCode::Left), keyReleased(KeyCode::Num0), keyReleased(KeyCode::Escape)}, {}},
+    };
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        deliver(steps[step].reports);
+        EXPECT_EQ(keysDown(), steps[step].down) << "step " << step;
+    }
+}
+
+TEST_F(KeyReleases, TurningThemOffForgetsTheKeysDown) {
+    deliver({keyPressed(KeyCode::A)});
+    ASSERT_TRUE(input.isKeyDown(KeyCode::A));
+    input.setKeyReleases(false);
+    EXPECT_FALSE(input.isKeyDown(KeyCode::A));
+    input.setKeyReleases(true);
+    EXPECT_FALSE(input.isKeyDown(KeyCode::A));
 }
 
 TEST_F(InputEvents, PollingWithoutAWindowDeliversNothing) {

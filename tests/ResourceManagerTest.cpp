@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,15 @@ std::string fixture(const std::string& name) {
 
 void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string restOf(std::istream& in) {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string readFile(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    return restOf(file);
 }
 
 std::vector<std::string> frameTexts(const Sprite& sprite) {
@@ -199,6 +211,63 @@ TEST_F(ResourceManagerTest, AHugeNumberSaturatesAndTheLinesAfterItStillCount) {
     EXPECT_EQ(sprite.getColor(), Color::Green);
 }
 
+TEST_F(ResourceManagerTest, AStreamReadsLikeTheFileWithTheSameBytes) {
+    for (const auto& entry : std::filesystem::directory_iterator(Fixtures)) {
+        const std::string file = entry.path().filename().string();
+        const Sprite fromFile = load(entry.path().string());
+        std::istringstream in(readFile(entry.path().string()));
+        const Sprite fromStream = *qm::parseSprite(in);
+        EXPECT_EQ(fromStream.getFrameCapacity(), fromFile.getFrameCapacity()) << file;
+        EXPECT_EQ(fromStream.getWidth(), fromFile.getWidth()) << file;
+        EXPECT_EQ(fromStream.getHeight(), fromFile.getHeight()) << file;
+        EXPECT_EQ(fromStream.getSlowdown(), fromFile.getSlowdown()) << file;
+        EXPECT_EQ(fromStream.getColor(), fromFile.getColor()) << file;
+        EXPECT_EQ(frameTexts(fromStream), frameTexts(fromFile)) << file;
+        EXPECT_EQ(fromStream.getLabel(), "") << file;
+    }
+}
+
+// What follows a sprite in a stream is left for the next reader, whatever ended the sprite.
+TEST_F(ResourceManagerTest, ParsingStopsAfterTheLineThatEndsTheSprite) {
+    const struct {
+        std::string sprite;
+        std::string rest;
+    } cases[] = {
+        {"2\n3\n1\n1\nred\nabc\ndef\n", "1\n1\n1\n1\nblue\nx\n"},
+        {"1\n3\n1\n1\nred\nabc\r\n", "\r\nnext"},
+        {"0\n3\n1\n1\nred\n", "abc\n"},
+        {"-1\n3\n1\n1\nred\n", "abc\n"},
+        {"1\n2000\n1\n1\nred\n", "abc\n"},
+        {"1\n3\n0\n1\nred\n", "abc\n"},
+        {"1\n2\n1\n1\nred\n" + std::string(100, 'x') + "\n", "after a long line\n"},
+        {"1\n1\n1\n1\nred\nx", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.sprite + c.rest);
+        qm::parseSprite(in);
+        EXPECT_EQ(restOf(in), c.rest) << c.sprite;
+    }
+}
+
+TEST_F(ResourceManagerTest, AStreamThatIsNotOpenGivesAFramelessWhiteSprite) {
+    std::ifstream closed;
+    const auto sprite = qm::parseSprite(closed);
+    EXPECT_EQ(sprite->getFrameCapacity(), 0);
+    EXPECT_EQ(sprite->getWidth(), 0);
+    EXPECT_EQ(sprite->getSlowdown(), 0);
+    EXPECT_EQ(sprite->getColor(), Color::White);
+}
+
+TEST_F(ResourceManagerTest, ASpriteFromAStreamIsKeptUnderItsLabel) {
+    std::istringstream in("1\n2\n1\n3\ngreen\nab\n");
+    ASSERT_EQ(resources.loadSprite(in, "streamed"), 0);
+    const Sprite* sprite = resources.findSprite("streamed");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getColor(), Color::Green);
+    EXPECT_EQ(frameTexts(*sprite), std::vector<std::string>{"ab"});
+    EXPECT_EQ(resources.getSpriteCount(), 1);
+}
+
 TEST_F(ResourceManagerTest, FindSpriteReturnsTheFirstOfALabelAndNothingForUnknownLabels) {
     EXPECT_EQ(resources.findSprite("example"), nullptr);
     EXPECT_EQ(resources.findSprite(""), nullptr);
@@ -268,6 +337,9 @@ TEST_F(ResourceManagerTest, APipeReadsLikeAMissingFileInsteadOfBlocking) {
     EXPECT_EQ(sprite->getColor(), Color::White);
 }
 
+#endif
+
+// Only Linux lets a test see the opens of a file: elsewhere the refusal is checked, not that it came unread.
 TEST_F(ResourceManagerTest, TheTableHoldsFiveHundredAndTheNextIsRefusedUnread) {
     for (int i = 0; i < ResourceManager::MaxSprites; ++i) {
         ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "sprite" + std::to_string(i)), 0) << i;
@@ -276,19 +348,28 @@ TEST_F(ResourceManagerTest, TheTableHoldsFiveHundredAndTheNextIsRefusedUnread) {
 
     ScratchDirectory scratch;
     writeFile("sprite.txt", "1\n1\n1\n1\nred\nx\n");
+#ifdef __linux__
     OpenWatch watch("sprite.txt");
     ASSERT_TRUE(watch.valid());
+#endif
     EXPECT_EQ(resources.loadSpriteFile("sprite.txt", "one too many"), -1);
+#ifdef __linux__
     EXPECT_EQ(watch.opens(), 0);
+#endif
+    std::istringstream stream("1\n1\n1\n1\nred\nx\n");
+    EXPECT_EQ(resources.loadSprite(stream, "one too many"), -1);
+    EXPECT_EQ(restOf(stream), stream.str()) << "a full table reads nothing from the stream";
     EXPECT_EQ(resources.getSpriteCount(), ResourceManager::MaxSprites);
     EXPECT_EQ(resources.findSprite("one too many"), nullptr);
 
     resources.shutdown();
     resources.start();
     EXPECT_EQ(resources.loadSpriteFile("sprite.txt", "now there is room"), 0);
+#ifdef __linux__
     EXPECT_GT(watch.opens(), 0) << "the watch must see a load that does open the file";
-}
 #endif
+    EXPECT_NE(resources.findSprite("now there is room"), nullptr);
+}
 
 TEST_F(ResourceManagerTest, ShutdownReleasesEverySprite) {
     ASSERT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "a"), 0);
@@ -297,6 +378,62 @@ TEST_F(ResourceManagerTest, ShutdownReleasesEverySprite) {
     EXPECT_EQ(resources.getSpriteCount(), 0);
     EXPECT_EQ(resources.findSprite("a"), nullptr);
     EXPECT_EQ(resources.findSprite("b"), nullptr);
+}
+
+// Sprites made in code: sized by their largest row and frame, filled out with spaces.
+TEST_F(ResourceManagerTest, ASpriteMadeInCodeTakesItsSizeFromItsRows) {
+    const struct {
+        const char* name;
+        std::vector<qm::SpriteRows> frames;
+        std::int32_t width;
+        std::int32_t height;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"one glyph", {{"@"}}, 1, 1, {"@"}},
+        {"two frames", {{"ab", "cd"}, {"ef", "gh"}}, 2, 2, {"abcd", "efgh"}},
+        {"ragged rows", {{"a", "bcd", ""}}, 3, 3, {"a  bcd   "}},
+        {"a shorter frame", {{"xy", "z"}, {"q"}}, 2, 2, {"xyz ", "q   "}},
+        {"no frames", {}, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(resources.addSprite(c.name, c.frames, Color::Cyan, 3), 0) << c.name;
+        const Sprite* sprite = resources.findSprite(c.name);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->getWidth(), c.width) << c.name;
+        EXPECT_EQ(sprite->getHeight(), c.height) << c.name;
+        EXPECT_EQ(sprite->getColor(), Color::Cyan) << c.name;
+        EXPECT_EQ(sprite->getSlowdown(), 3) << c.name;
+        EXPECT_EQ(frameTexts(*sprite), c.texts) << c.name;
+    }
+}
+
+TEST_F(ResourceManagerTest, ASpriteMadeInCodeKeepsTheLimitsOfSpriteFiles) {
+    const std::string longestSide(ResourceManager::MaxSpriteSide, 'x');
+    const struct {
+        const char* name;
+        std::vector<qm::SpriteRows> frames;
+        int result;
+    } cases[] = {
+        {"most frames", std::vector<qm::SpriteRows>(ResourceManager::MaxSpriteFrames, {"x"}), 0},
+        {"one frame too many", std::vector<qm::SpriteRows>(ResourceManager::MaxSpriteFrames + 1, {"x"}), -1},
+        {"widest", {{longestSide}}, 0},
+        {"one column too wide", {{longestSide + "x"}}, -1},
+        {"highest", {qm::SpriteRows(ResourceManager::MaxSpriteSide, "x")}, 0},
+        {"one row too high", {qm::SpriteRows(ResourceManager::MaxSpriteSide + 1, "x")}, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resources.addSprite(c.name, c.frames), c.result) << c.name;
+        EXPECT_EQ(resources.findSprite(c.name) != nullptr, c.result == 0) << c.name;
+    }
+}
+
+TEST_F(ResourceManagerTest, ASpriteMadeInCodeIsRefusedWhenTheTableIsFull) {
+    for (int i = 0; i < ResourceManager::MaxSprites; ++i) {
+        ASSERT_EQ(resources.addSprite("sprite" + std::to_string(i), {{"x"}}), 0) << i;
+    }
+    EXPECT_EQ(resources.addSprite("one too many", {{"x"}}), -1);
+    EXPECT_EQ(resources.getSpriteCount(), ResourceManager::MaxSprites);
+    EXPECT_EQ(resources.findSprite("one too many"), nullptr);
 }
 
 } // namespace

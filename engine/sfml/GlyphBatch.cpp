@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <iterator>
 
 namespace qm {
@@ -27,10 +26,6 @@ bool nearPixelCentre(float edge) {
     return std::abs(edge - std::floor(edge) - 0.5f) < CentreMargin;
 }
 
-bool isWhitespace(std::uint32_t codePoint) {
-    return codePoint == ' ' || codePoint == '\t' || codePoint == '\n' || codePoint == '\r';
-}
-
 } // namespace
 
 GlyphBatch::GlyphBatch(sf::RenderTarget& target, const sf::Font* font, unsigned characterSize,
@@ -44,9 +39,8 @@ GlyphBatch::GlyphBatch(sf::RenderTarget& target, const sf::Font* font, unsigned 
 }
 
 // Where a glyph lands in the font's texture depends on the order glyphs are first asked for. Asking for them all
-// in one fixed order, the space first as sf::Text does, makes that texture the same whatever a run draws first.
+// in one fixed order makes that texture the same whatever a run draws first.
 void GlyphBatch::preloadPrintableGlyphs() {
-    font->getGlyph(' ', characterSize, true);
     for (char character = '!'; character <= '~'; ++character) {
         quadOf(character);
     }
@@ -60,7 +54,7 @@ const GlyphBatch::GlyphQuad& GlyphBatch::quadOf(char character) {
     }
     quad.measured = true;
     const auto codePoint = sf::String(character)[0];
-    if (isWhitespace(static_cast<std::uint32_t>(codePoint))) {
+    if (sfml::textLeavesBlank(codePoint)) {
         return quad;
     }
     const sf::Glyph& glyph = font->getGlyph(codePoint, characterSize, true);
@@ -121,9 +115,9 @@ void GlyphBatch::add(sf::Vector2f origin, char character, sf::Color color) {
     if (!glyph.inked) {
         return;
     }
-    const Quad box{acrossRun(origin.x, glyph.box.left), glyph.box.top, acrossRun(origin.x, glyph.box.right),
-                   glyph.box.bottom};
-    const Quad inWindow{origin.x + glyph.box.left, origin.y + glyph.box.top, origin.x + glyph.box.right,
+    const float penX = sfml::glyphOriginAcross(origin.x);
+    const Quad box{acrossRun(penX, glyph.box.left), glyph.box.top, acrossRun(penX, glyph.box.right), glyph.box.bottom};
+    const Quad inWindow{penX + glyph.box.left, origin.y + glyph.box.top, penX + glyph.box.right,
                         origin.y + glyph.box.bottom};
     if (reachesPastWindow(inWindow)) {
         drawAlone(box, glyph.texture, color);
@@ -151,8 +145,9 @@ GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char character) {
     const GlyphQuad* glyph = font ? &quadOf(character) : nullptr;
     if (glyph && glyph->inked) {
         const Quad& box = glyph->box;
-        reach = {std::min(reach.left, origin.x + box.left), std::min(reach.top, origin.y + box.top),
-                 std::max(reach.right, origin.x + box.right), std::max(reach.bottom, origin.y + box.bottom)};
+        const float penX = sfml::glyphOriginAcross(origin.x);
+        reach = {std::min(reach.left, penX + box.left), std::min(reach.top, origin.y + box.top),
+                 std::max(reach.right, penX + box.right), std::max(reach.bottom, origin.y + box.bottom)};
     }
     return reach;
 }

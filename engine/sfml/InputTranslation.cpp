@@ -73,6 +73,9 @@ std::optional<InputEvent> translateWindowEvent(const sf::Event& windowEvent) {
     if (const std::optional<Key> key = sfml::pressedKey(windowEvent)) {
         return InputEvent{InputEvent::Kind::KeyPressed, translateKey(*key), MouseButton::Undefined, {}};
     }
+    if (const std::optional<Key> key = sfml::releasedKey(windowEvent)) {
+        return InputEvent{InputEvent::Kind::KeyReleased, translateKey(*key), MouseButton::Undefined, {}};
+    }
     if (const std::optional<sf::Vector2i> pointer = sfml::pointerMove(windowEvent)) {
         return InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, toVec2(*pointer)};
     }

@@ -15,7 +15,7 @@ namespace qm {
 KeyCode translateKey(sf::Keyboard::Key key);
 // Left, right and middle; any other button is Undefined.
 MouseButton translateButton(sf::Mouse::Button button);
-// Key presses, pointer moves and button presses; every other window event has no engine event.
+// Key presses and releases, pointer moves and button presses; every other window event has no engine event.
 std::optional<InputEvent> translateWindowEvent(const sf::Event& windowEvent);
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window.hpp>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,14 @@ template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) {
     return rect.size;
 }
 
+// SFML 3 sizes a bold glyph by its emboldened outline, one pixel wider than SFML 2.5 does: 12 px of ink in a
+// 12.8 px cell, which from a fractional origin spreads over 13 pixel columns, the last under the next cell's
+// background. From the whole pixel at or left of the cell's origin it covers 12, all inside the cell's own.
+inline float glyphOriginAcross(float cellOriginX) { return std::floor(cellOriginX); }
+
+// The code points sf::Text draws nothing for: SFML 3.1 skips the ASCII control characters along with the space.
+inline bool textLeavesBlank(char32_t codePoint) { return codePoint <= U' ' || codePoint == U'\x7f'; }
+
 #else
 
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
@@ -81,6 +90,15 @@ template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) {
     return {rect.width, rect.height};
 }
 
+// SFML 2.5 draws a bold glyph squeezed into the box of the regular one, which fits the cell wherever it starts.
+inline float glyphOriginAcross(float cellOriginX) { return cellOriginX; }
+
+// SFML 2.5's sf::Text skips only whitespace: a control character gets the font's missing-glyph box, and DEL the dot
+// that a glyph without ink leaves.
+inline bool textLeavesBlank(char32_t codePoint) {
+    return codePoint == U' ' || codePoint == U'\t' || codePoint == U'\n' || codePoint == U'\r';
+}
+
 #endif
 
 // Input: reading the window's events, and the few key and button names that differ.
@@ -103,6 +121,13 @@ inline std::optional<sf::Event> nextEvent(sf::Window& window) {
 inline std::optional<sf::Keyboard::Key> pressedKey(const sf::Event& event) {
     if (const auto* pressed = event.getIf<sf::Event::KeyPressed>()) {
         return pressed->code;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<sf::Keyboard::Key> releasedKey(const sf::Event& event) {
+    if (const auto* released = event.getIf<sf::Event::KeyReleased>()) {
+        return released->code;
     }
     return std::nullopt;
 }
@@ -180,6 +205,13 @@ inline std::optional<sf::Event> nextEvent(sf::Window& window) {
 
 inline std::optional<sf::Keyboard::Key> pressedKey(const sf::Event& event) {
     if (event.type == sf::Event::KeyPressed) {
+        return event.key.code;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<sf::Keyboard::Key> releasedKey(const sf::Event& event) {
+    if (event.type == sf::Event::KeyReleased) {
         return event.key.code;
     }
     return std::nullopt;

@@ -18,12 +18,12 @@ sf::Color toSfColor(Rgba rgba) {
     return sf::Color(rgba.r, rgba.g, rgba.b, rgba.a);
 }
 
-FrameTiles tilesOf(const WindowSpec& spec, int width = TileWidth, int height = TileHeight) {
-    return FrameTiles(spec.widthPixels, spec.heightPixels, width, height);
+FrameTiles tilesOf(const WindowRequest& request, int width = TileWidth, int height = TileHeight) {
+    return FrameTiles(request.widthPixels, request.heightPixels, width, height);
 }
 
-std::unique_ptr<PlatformWindow> makeSfmlWindow(const WindowSpec& spec) {
-    return std::make_unique<SfmlWindow>(spec);
+std::unique_ptr<PlatformWindow> makeSfmlWindow(const WindowRequest& request) {
+    return std::make_unique<SfmlWindow>(request);
 }
 
 // Linking the SFML side in is what gives the engine its window.
@@ -31,10 +31,10 @@ const bool installed = (installWindowMaker(&makeSfmlWindow), true);
 
 } // namespace
 
-SfmlWindow::SfmlWindow(const WindowSpec& windowSpec)
-    : spec(windowSpec), window(sfml::createWindow(static_cast<unsigned>(spec.widthPixels),
-                                                  static_cast<unsigned>(spec.heightPixels), spec.title)),
-      stamp(*window), drawing(tilesOf(spec)), shown{ShownFrame{0, tilesOf(spec)}, ShownFrame{0, tilesOf(spec)}} {
+SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
+    : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
+                                                  static_cast<unsigned>(request.heightPixels), request.title)),
+      stamp(*window), drawing(tilesOf(request)), shown{ShownFrame{0, tilesOf(request)}, ShownFrame{0, tilesOf(request)}} {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     window->setKeyRepeatEnabled(false);
@@ -43,8 +43,8 @@ SfmlWindow::SfmlWindow(const WindowSpec& windowSpec)
 
 // Without a font SFML would still paint a 2 x 2 dot from the font's empty glyph page: cells stay black.
 void SfmlWindow::makeBatch() {
-    const sf::Vector2f cell(spec.cellSize.x, spec.cellSize.y);
-    batch = std::make_unique<GlyphBatch>(*window, font(), spec.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f),
+    const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
+    batch = std::make_unique<GlyphBatch>(*window, font(), request.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f),
                                          cell);
     forgetPicture();
 }
@@ -58,7 +58,7 @@ bool SfmlWindow::openFont(const std::string& fileName) {
 }
 
 sf::Vector2f SfmlWindow::originOf(const Canvas::Glyph& glyph) const {
-    return {glyph.position.x * spec.cellSize.x, glyph.position.y * spec.cellSize.y};
+    return {glyph.position.x * request.cellSize.x, glyph.position.y * request.cellSize.y};
 }
 
 void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
@@ -178,9 +178,9 @@ sf::RenderWindow& SfmlWindow::windowAfter(const Canvas& canvas) {
 }
 
 void SfmlWindow::setTileSize(int widthPixels, int heightPixels) {
-    drawing = tilesOf(spec, widthPixels, heightPixels);
+    drawing = tilesOf(request, widthPixels, heightPixels);
     for (ShownFrame& frame : shown) {
-        frame = ShownFrame{0, tilesOf(spec, widthPixels, heightPixels)};
+        frame = ShownFrame{0, tilesOf(request, widthPixels, heightPixels)};
     }
 }
 

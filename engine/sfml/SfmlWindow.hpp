@@ -22,7 +22,7 @@ namespace qm {
 
 class SfmlWindow : public PlatformWindow {
 public:
-    explicit SfmlWindow(const WindowSpec& spec);
+    explicit SfmlWindow(const WindowRequest& request);
 
     bool openFont(const std::string& fileName) override;
     void present(const Canvas& canvas) override;
@@ -32,8 +32,6 @@ public:
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
     // from it comes after them. The frame after is drawn whole.
     sf::RenderWindow& windowAfter(const Canvas& canvas);
-    // Nothing is drawn into it or read from it this way, so glyphs may still be on their way.
-    sf::Window& inputWindow() { return *window; }
     // Absent until it has been opened.
     const sf::Font* font() const { return fontOpen ? &glyphFont : nullptr; }
 
@@ -63,7 +61,7 @@ private:
     void keepAsShown();
     void startNextFrame();
 
-    WindowSpec spec;
+    WindowRequest request;
     std::unique_ptr<sf::RenderWindow> window;
     sf::Font glyphFont;
     bool fontOpen = false;

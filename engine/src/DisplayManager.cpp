@@ -36,12 +36,12 @@ int DisplayManager::start() {
     // Before the window, so the renderer's per-frame buffers are never handed back between frames.
     keepHeapAcrossFrames();
     PlatformWindow* window =
-        openPlatformWindow({widthPixels, heightPixels, WindowTitle, {cellWidth(), cellHeight()}, glyphSize()});
+        openPlatformWindow({widthPixels, heightPixels, windowTitle, {cellWidth(), cellHeight()}, glyphSize()});
     if (!window) {
         LogManager::instance().writeLine("No window system to open a window with");
         return -1;
     }
-    if (!window->openFont(FontFileName)) {
+    if (!window->openFont(fontFile)) {
         LogManager::instance().writeLine("Failed to open font file");
         return -1;
     }

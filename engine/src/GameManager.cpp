@@ -11,6 +11,21 @@
 
 namespace qm {
 
+namespace {
+
+// A frame's work, measured and logged as the settings ask; returns its microseconds.
+std::int32_t runTimedFrame(GameManager& game, FrameClock& clock) {
+    clock.lap();
+    game.runFrameWork();
+    const std::int32_t elapsed = clock.lap();
+    if (game.getSettings().logFrameTimes) {
+        LogManager::instance().writeLine("Run time: %i", elapsed);
+    }
+    return elapsed;
+}
+
+} // namespace
+
 GameManager& GameManager::instance() {
     static GameManager manager;
     return manager;
@@ -23,15 +38,20 @@ void GameManager::addManager(Manager& manager) {
 int GameManager::start() {
     requestTimerResolution();
     LogManager& log = LogManager::instance();
+    log.setFileName(settings.logFile);
     const int result = log.start();
 
     WorldManager& world = WorldManager::instance();
     world.start();
     log.writeLine("Started WM");
     DisplayManager& display = DisplayManager::instance();
+    display.setWindowTitle(settings.windowTitle);
+    display.setFontFile(settings.fontFile);
     display.start();
     log.writeLine("Started DM");
-    InputManager::instance().start();
+    InputManager& input = InputManager::instance();
+    input.setKeyReleases(settings.keyReleases);
+    input.start();
     log.writeLine("Started IM");
     ResourceManager::instance().start();
     for (Manager* manager : gameManagers) {
@@ -59,16 +79,20 @@ void GameManager::shutdown() {
 }
 
 void GameManager::run() {
-    LogManager& log = LogManager::instance();
     FrameClock clock;
-    log.writeLine("Started running game manager");
+    LogManager::instance().writeLine("Started running game manager");
     while (!gameOver) {
-        clock.lap();
-        runFrameWork();
-        const std::int32_t elapsed = clock.lap();
-        log.writeLine("Run time: %i", elapsed);
-        sleepMilliseconds(frameSleepMilliseconds(elapsed, frameTime));
+        sleepMilliseconds(frameSleepMilliseconds(runTimedFrame(*this, clock), settings.frameTime));
     }
+}
+
+int GameManager::runFrames(int count) {
+    FrameClock clock;
+    int frames = 0;
+    for (; frames < count && !gameOver; ++frames) {
+        runTimedFrame(*this, clock);
+    }
+    return frames;
 }
 
 void GameManager::runFrameWork() {

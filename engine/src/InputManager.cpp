@@ -57,13 +57,14 @@ void InputManager::pollInput() {
 
 void InputManager::handleInput(const InputEvent& input) {
     switch (input.kind) {
-    case InputEvent::Kind::KeyPressed: {
-        EventKeyboard keyboard;
-        keyboard.key = input.key;
-        keyboard.action = KeyAction::Pressed;
-        broadcastEvent(keyboard);
+    case InputEvent::Kind::KeyPressed:
+        handleKey(input.key, KeyAction::Pressed);
         break;
-    }
+    case InputEvent::Kind::KeyReleased:
+        if (keyReleases) {
+            handleKey(input.key, KeyAction::Released);
+        }
+        break;
     case InputEvent::Kind::PointerMoved: {
         lastMousePosition = input.position;
         EventMouse moved = makeMouseEvent(MouseAction::Moved, MouseButton::Undefined, lastMousePosition);
@@ -76,6 +77,27 @@ void InputManager::handleInput(const InputEvent& input) {
         break;
     }
     }
+}
+
+void InputManager::handleKey(KeyCode key, KeyAction action) {
+    const int index = static_cast<int>(key);
+    if (keyReleases && index >= 0 && index < KeyCount) {
+        keysDown[static_cast<std::size_t>(index)] = action == KeyAction::Pressed;
+    }
+    EventKeyboard keyboard;
+    keyboard.key = key;
+    keyboard.action = action;
+    broadcastEvent(keyboard);
+}
+
+void InputManager::setKeyReleases(bool report) {
+    keyReleases = report;
+    keysDown.fill(false);
+}
+
+bool InputManager::isKeyDown(KeyCode key) const {
+    const int index = static_cast<int>(key);
+    return index >= 0 && index < KeyCount && keysDown[static_cast<std::size_t>(index)];
 }
 
 } // namespace qm

@@ -19,7 +19,7 @@ LogManager::~LogManager() {
 
 int LogManager::start() {
     closeFile();
-    logFile = std::fopen(LogFileName, "w");
+    logFile = std::fopen(fileName.c_str(), "w");
     return logFile ? 0 : -1;
 }
 

@@ -66,6 +66,23 @@ int Object::assignSprite(const std::string& label) {
     return 0;
 }
 
+int Object::setAnimationFrame(std::int32_t index) {
+    if (!animation.sprite || index < 0 || index >= animation.sprite->getFrameCount()) {
+        return -1;
+    }
+    animation.frameIndex = index;
+    if (!isAnimationHeld()) {
+        animation.slowdownCount = 0;
+    }
+    return 0;
+}
+
+void Object::holdAnimation(bool hold) {
+    if (hold != isAnimationHeld()) {
+        animation.slowdownCount = hold ? AnimationState::Frozen : 0;
+    }
+}
+
 BoundingBox worldBox(const Object& object, Vec2 at) {
     BoundingBox result = object.getBox();
     result.corner.x += at.x;

@@ -1,7 +1,6 @@
 #include "Platform.hpp"
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 #ifdef __GLIBC__
@@ -9,35 +8,15 @@
 #endif
 
 #ifdef _WIN32
-#include <timeapi.h>
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// Only after windows.h, whose types it builds on.
+#include <timeapi.h>
+#else
+#include <ctime>
 #endif
 
 namespace qm {
-
-namespace {
-
-std::tm toLocal(std::time_t seconds) {
-    std::tm result{};
-#ifdef _WIN32
-    localtime_s(&result, &seconds);
-#else
-    localtime_r(&seconds, &result);
-#endif
-    return result;
-}
-
-std::tm toUtc(std::time_t seconds) {
-    std::tm result{};
-#ifdef _WIN32
-    gmtime_s(&result, &seconds);
-#else
-    gmtime_r(&seconds, &result);
-#endif
-    return result;
-}
-
-} // namespace
 
 void requestTimerResolution() {
 #ifdef _WIN32
@@ -67,18 +46,42 @@ void keepHeapAcrossFrames() {
 #endif
 }
 
+#ifdef _WIN32
+
+// The system's own clock rather than the C runtime's: the runtime takes its zone from a TZ variable when there is one
+// and reads a name it does not know (Europe/Berlin, set by a Unix-like shell) as UTC.
 TimeOfDay localTimeOfDay() {
-    const std::tm local = toLocal(std::time(nullptr));
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    return {local.wHour, local.wMinute, local.wSecond};
+}
+
+// One reading for every field, the milliseconds included.
+UtcDateTime utcNow() {
+    SYSTEMTIME utc;
+    GetSystemTime(&utc);
+    return {utc.wDay, utc.wHour, utc.wMinute, utc.wSecond, utc.wMilliseconds};
+}
+
+#else
+
+TimeOfDay localTimeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 UtcDateTime utcNow() {
     using namespace std::chrono;
     const auto now = system_clock::now();
-    const auto sinceEpoch = now.time_since_epoch();
-    const std::tm utc = toUtc(system_clock::to_time_t(now));
-    const int millisecond = static_cast<int>(duration_cast<milliseconds>(sinceEpoch).count() % 1000);
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    const int millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     return {utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millisecond};
 }
+
+#endif
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 
 namespace qm {
 
@@ -29,18 +30,11 @@ Color readColor(const std::string& line) {
     return Color::White;
 }
 
-// Reads a sprite file line by line, holding no more of a line than its caller keeps, so a huge line costs no
-// memory. A CR directly before the LF, or before the end of the file, belongs to the line end.
+// Reads a sprite line by line, holding no more of a line than its caller keeps, so a huge line costs no memory.
+// A CR directly before the LF, or before the end of the stream, belongs to the line end.
 class LineReader {
 public:
-    // Only regular files are opened: a FIFO would block the open, a device could stream forever, and a directory
-    // has no lines. Anything else reads like a missing file: no lines at all.
-    explicit LineReader(const std::string& fileName) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(fileName, error)) {
-            file.open(fileName, std::ios::binary);
-        }
-    }
+    explicit LineReader(std::istream& in) : in(in) {}
 
     // The next line read the way atoi reads it (blanks, a sign, digits up to the first other character, 0 without
     // digits), saturating at the int range instead of overflowing; 0 when no line is left.
@@ -82,16 +76,16 @@ public:
 private:
     static constexpr int LineEnd = EOF - 1;
 
-    // The next character of the current line, LineEnd after its last one, EOF when the file has nothing left.
+    // The next character of the current line, LineEnd after its last one, EOF when the stream has nothing left.
     int get() {
-        const int c = file.get();
+        const int c = in.get();
         if (c == '\n') {
             return LineEnd;
         }
         if (c == '\r') {
-            const int following = file.peek();
+            const int following = in.peek();
             if (following == '\n') {
-                file.get();
+                in.get();
                 return LineEnd;
             }
             if (following == EOF) {
@@ -107,7 +101,7 @@ private:
         }
     }
 
-    std::ifstream file; // a stream, not a bare buffer: a read error ends the file instead of throwing
+    std::istream& in; // a stream, not a bare buffer: a read error ends the input instead of throwing
 };
 
 // A header out of these bounds would make the loader allocate or read without limit.
@@ -116,31 +110,21 @@ bool withinLimits(std::int32_t frames, std::int32_t width, std::int32_t height) 
            width <= ResourceManager::MaxSpriteSide && height >= 0 && height <= ResourceManager::MaxSpriteSide;
 }
 
+// Only regular files are opened: a FIFO would block the open, a device could stream forever, and a directory has
+// no lines. Anything else is left unopened and reads like a missing file: no lines at all.
+std::ifstream openRegularFile(const std::string& fileName) {
+    std::ifstream file;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(fileName, error)) {
+        file.open(fileName, std::ios::binary);
+    }
+    return file;
+}
+
 } // namespace
 
-ResourceManager& ResourceManager::instance() {
-    static ResourceManager manager;
-    return manager;
-}
-
-int ResourceManager::start() {
-    spriteCount = 0;
-    return Manager::start();
-}
-
-void ResourceManager::shutdown() {
-    for (auto& sprite : sprites) {
-        sprite.reset();
-    }
-    spriteCount = 0;
-    Manager::shutdown();
-}
-
-int ResourceManager::loadSpriteFile(const std::string& fileName, const std::string& label) {
-    if (spriteCount >= MaxSprites) {
-        return -1;
-    }
-    LineReader reader(fileName);
+std::unique_ptr<Sprite> parseSprite(std::istream& in) {
+    LineReader reader(in);
     const std::int32_t frames = reader.nextNumber();
     const std::int32_t width = reader.nextNumber();
     const std::int32_t height = reader.nextNumber();
@@ -164,6 +148,78 @@ int ResourceManager::loadSpriteFile(const std::string& fileName, const std::stri
         }
         sprite->storeFrame(frame);
     }
+    return sprite;
+}
+
+ResourceManager& ResourceManager::instance() {
+    static ResourceManager manager;
+    return manager;
+}
+
+int ResourceManager::start() {
+    spriteCount = 0;
+    return Manager::start();
+}
+
+void ResourceManager::shutdown() {
+    for (auto& sprite : sprites) {
+        sprite.reset();
+    }
+    spriteCount = 0;
+    Manager::shutdown();
+}
+
+int ResourceManager::loadSpriteFile(const std::string& fileName, const std::string& label) {
+    if (spriteCount >= MaxSprites) {
+        return -1; // before the open, so a full table never touches the file
+    }
+    std::ifstream file = openRegularFile(fileName);
+    return loadSprite(file, label);
+}
+
+int ResourceManager::loadSprite(std::istream& in, const std::string& label) {
+    if (spriteCount >= MaxSprites) {
+        return -1;
+    }
+    std::unique_ptr<Sprite> sprite = parseSprite(in);
+    return keep(std::move(sprite), label);
+}
+
+int ResourceManager::addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Color color,
+                               std::int32_t slowdown) {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    for (const SpriteRows& rows : frames) {
+        height = std::max(height, rows.size());
+        for (const std::string& row : rows) {
+            width = std::max(width, row.size());
+        }
+    }
+    constexpr auto maxSide = static_cast<std::size_t>(MaxSpriteSide);
+    if (spriteCount >= MaxSprites || frames.size() > static_cast<std::size_t>(MaxSpriteFrames) || width > maxSide ||
+        height > maxSide) {
+        return -1;
+    }
+    auto sprite = std::make_unique<Sprite>(static_cast<std::int32_t>(frames.size()));
+    sprite->setWidth(static_cast<std::int32_t>(width));
+    sprite->setHeight(static_cast<std::int32_t>(height));
+    sprite->setColor(color);
+    sprite->setSlowdown(slowdown);
+    for (const SpriteRows& rows : frames) {
+        SpriteFrame frame{sprite->getWidth(), sprite->getHeight(), {}};
+        for (std::size_t row = 0; row < height; ++row) {
+            const std::size_t start = frame.text.size();
+            if (row < rows.size()) {
+                frame.text += rows[row];
+            }
+            frame.text.resize(start + width, ' ');
+        }
+        sprite->storeFrame(frame);
+    }
+    return keep(std::move(sprite), label);
+}
+
+int ResourceManager::keep(std::unique_ptr<Sprite> sprite, const std::string& label) {
     sprite->setLabel(label);
     sprites[static_cast<std::size_t>(spriteCount)] = std::move(sprite);
     ++spriteCount;

@@ -18,10 +18,10 @@ void installWindowMaker(PlatformWindowMaker maker) {
     installedMaker = maker;
 }
 
-PlatformWindow* openPlatformWindow(const WindowSpec& spec) {
+PlatformWindow* openPlatformWindow(const WindowRequest& request) {
     std::unique_ptr<PlatformWindow>& window = theWindow();
     if (!window && installedMaker) {
-        window = installedMaker(spec);
+        window = installedMaker(request);
     }
     return window.get();
 }

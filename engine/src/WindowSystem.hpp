@@ -12,7 +12,7 @@
 
 namespace qm {
 
-struct WindowSpec {
+struct WindowRequest {
     int widthPixels = 0;
     int heightPixels = 0;
     std::string title;
@@ -33,11 +33,11 @@ public:
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
 };
 
-using PlatformWindowMaker = std::unique_ptr<PlatformWindow> (*)(const WindowSpec& spec);
+using PlatformWindowMaker = std::unique_ptr<PlatformWindow> (*)(const WindowRequest& request);
 
 void installWindowMaker(PlatformWindowMaker maker);
 // Opens the one window the first time; nullptr without a window system.
-PlatformWindow* openPlatformWindow(const WindowSpec& spec);
+PlatformWindow* openPlatformWindow(const WindowRequest& request);
 // The window opened, or nullptr.
 PlatformWindow* platformWindow();
 

@@ -53,7 +53,7 @@ bool showHeadsUp(const std::string& numbers, std::vector<qm::Object*>& shown) {
 
 class Slideshow : public qm::Object {
 public:
-    explicit Slideshow(std::vector<std::string> specs) : pictures(std::move(specs)) {
+    explicit Slideshow(std::vector<std::string> pictureNames) : pictures(std::move(pictureNames)) {
         setSolidity(qm::Solidity::Intangible);
     }
 

@@ -4,10 +4,6 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 
-# The game-over picture, 65 by 11 cells centred on cell (40, 12): columns 8 to 72 and rows 7 to 17, whose cells
-# are drawn 1.28 pixels left of and 6.4 pixels below their grid place.
-game_over_area=831x351+102+231
-
 qm_reference_pictures \
     start hud=100,0,100 \
     sent hud=100,10,100 \
@@ -19,12 +15,12 @@ qm_point_cell 70 19.5 # the send-wave button
 xdotool click --repeat 10 --delay 100 1
 qm_wait_log "Generated wave" 10
 qm_wait_picture sent "$QM_HEADS_UP_AREA"
-! qm_shows over "$game_over_area" || qm_fail "the game-over picture shows before any mouse escaped"
+! qm_shows over "$QM_GAME_OVER_AREA" || qm_fail "the game-over picture shows before any mouse escaped"
 qm_pass "ten clicks send ten waves"
 
 # The first mice need about 1500 steps to walk the path; each escape costs 10 of the 100 hit points.
 qm_wait_log "Mouse killed" 10 150
-qm_wait_picture over "$game_over_area"
+qm_wait_picture over "$QM_GAME_OVER_AREA"
 qm_pass "the game-over picture shows after $(qm_log_count "Mouse killed") escapes"
 
 # The heads-up line must show what the escapes so far did: take a picture between two escapes.
@@ -38,7 +34,7 @@ qm_retry 5 seen_escapes || qm_fail "mice escape too fast to take a picture betwe
 xdotool key x space q Return
 sleep 0.5
 qm_still_running || qm_fail "a key other than C ended the game"
-qm_shows over "$game_over_area" || qm_fail "a key other than C removed the game-over picture"
+qm_shows over "$QM_GAME_OVER_AREA" || qm_fail "a key other than C removed the game-over picture"
 qm_pass "keys other than C do nothing"
 
 xdotool key c

@@ -9,6 +9,10 @@ QM_CELL_HEIGHT=32
 # The heads-up line, rows 21 to 23; the glyphs of the button row above end before this.
 # shellcheck disable=SC2034 # used by the scripts
 QM_HEADS_UP_AREA=1024x88+0+680
+# The game-over picture, 65 by 11 cells centred on cell (40, 12): columns 8 to 72 and rows 7 to 17, whose cells are
+# drawn 1.28 pixels left of and 6.4 pixels below their grid place.
+# shellcheck disable=SC2034 # used by the scripts
+QM_GAME_OVER_AREA=831x351+102+231
 
 qm_runtime_dir=${QM_RUNTIME_DIR:?QM_RUNTIME_DIR must name the folder holding qm-font.ttf and Sprites}
 for tool in xdotool import compare; do

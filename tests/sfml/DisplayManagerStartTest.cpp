@@ -3,6 +3,8 @@
 #include "DisplayFixture.hpp"
 #include "ScratchDirectory.hpp"
 #include "ScreenCapture.hpp"
+#include "SfmlCompat.hpp"
+#include "XWindowProperties.hpp"
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/LogManager.hpp>
 
@@ -29,6 +31,17 @@ protected:
     qm::LogManager& log = qm::LogManager::instance();
     qm::DisplayManager& display = qm::DisplayManager::instance();
 };
+
+// A game's settings reach the display as a title and a font path; the scratch folder has no font of its own.
+TEST_F(FreshDisplayTest, TheTitleAndTheFontFileAreTheOnesNamedBeforeStart) {
+    display.setWindowTitle("Letters - a test");
+    display.setFontFile(std::string(QM_RUNTIME_DIR) + "/qm-font.ttf");
+    EXPECT_EQ(display.start(), 0);
+    EXPECT_TRUE(display.isStarted());
+    ASSERT_NE(displayWindow(), nullptr);
+    EXPECT_EQ(readXWindowProperties(qm::sfml::nativeHandle(*displayWindow())).title, "Letters - a test");
+    EXPECT_EQ(logText(), "");
+}
 
 // The frame is kept as data all the same, so a game can be run and read without a window.
 TEST_F(FreshDisplayTest, BeforeStartGlyphsFailAndOnlyLandInTheFrame) {

@@ -68,6 +68,8 @@ std::string translated(const sf::Event& windowEvent) {
     switch (input->kind) {
     case qm::InputEvent::Kind::KeyPressed:
         return "key " + number(input->key);
+    case qm::InputEvent::Kind::KeyReleased:
+        return "released key " + number(input->key);
     case qm::InputEvent::Kind::PointerMoved:
         return "moved to " + number(input->position.x) + "," + number(input->position.y);
     case qm::InputEvent::Kind::ButtonPressed:
@@ -76,7 +78,7 @@ std::string translated(const sf::Event& windowEvent) {
     return "unknown kind";
 }
 
-TEST(TranslateWindowEvent, KeyPressesPointerMovesAndButtonPressesOnly) {
+TEST(TranslateWindowEvent, KeysPointerMovesAndButtonPressesOnly) {
     const struct {
         sf::Event windowEvent;
         const char* expected;
@@ -92,7 +94,8 @@ TEST(TranslateWindowEvent, KeyPressesPointerMovesAndButtonPressesOnly) {
         {made::buttonPressed(qm::sfml::ExtraButton2, 100, 50), "button -1 at 100,50"},
         {made::closed(), "none"},
         {made::resized(800, 600), "none"},
-        {made::keyReleased(Key::C), "none"},
+        {made::keyReleased(Key::C), "released key 33"},
+        {made::keyReleased(Key::Numpad3), "released key -1"},
         {made::buttonReleased(Button::Left, 1, 2), "none"},
         {made::wheelScrolled(1.0f, 3, 4), "none"},
         {made::textEntered(U'c'), "none"},

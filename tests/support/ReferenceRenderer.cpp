@@ -28,7 +28,7 @@ void ReferenceRenderer::drawInView(qm::Vec2 relative, char character, qm::Color 
     glyph->setStyle(sf::Text::Bold);
     glyph->setCharacterSize(display.glyphSize());
     glyph->setFillColor(sf::Color(rgba.r, rgba.g, rgba.b, rgba.a));
-    glyph->setPosition({pixels.x, pixels.y});
+    glyph->setPosition({qm::sfml::glyphOriginAcross(pixels.x), pixels.y});
     window.draw(*glyph);
 }
 

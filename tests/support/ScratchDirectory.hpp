@@ -12,6 +12,7 @@ public:
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     const std::string& path() const { return folder; }
+    // Read as text, the way the engine writes its log: a Windows line end reads as '\n'.
     std::string readFile(const std::string& name) const;
 
 private:

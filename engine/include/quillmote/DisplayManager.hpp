@@ -4,14 +4,12 @@
 #include "Canvas.hpp"
 #include "Common.hpp"
 #include "Manager.hpp"
+#include "Settings.hpp"
 
 #include <cstdint>
 #include <string>
 
 namespace qm {
-
-extern const char* const FontFileName;
-extern const char* const WindowTitle;
 
 struct Rgba {
     std::uint8_t r, g, b, a;
@@ -27,6 +25,10 @@ public:
     // Opens the window and its font; -1 (window open, not started) when the font cannot be opened, and -1 with
     // no window when no window system is linked in.
     int start() override;
+
+    // For the window opened by the next start; a window already open keeps its own.
+    void setWindowTitle(const std::string& title) { windowTitle = title; }
+    void setFontFile(const std::string& fileName) { fontFile = fileName; }
 
     // Lands in the frame being drawn, window or not; -1 while there is no window, or at a position that is not a
     // finite number.
@@ -57,6 +59,8 @@ public:
 private:
     DisplayManager() = default;
 
+    std::string windowTitle = WindowTitle;
+    std::string fontFile = FontFileName;
     std::int32_t widthPixels = 1024;
     std::int32_t heightPixels = 768;
     std::int32_t widthCells = 80;

@@ -37,7 +37,7 @@ public:
     EventStep() { setType(StepEventType); }
 };
 
-enum class KeyAction : std::int32_t { Pressed = 0 };
+enum class KeyAction : std::int32_t { Pressed = 0, Released = 1 };
 
 enum class MouseAction : std::int32_t { Clicked = 0, Moved = 1 };
 

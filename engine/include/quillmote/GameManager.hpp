@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Manager.hpp"
+#include "Settings.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -15,24 +16,31 @@ public:
     // A manager of the game's own, started after the engine's and shut down after them, in the order added.
     void addManager(Manager& manager);
 
+    // Names take effect at the next start; the frame time and the frame-time lines at once.
+    void configure(const Settings& newSettings) { settings = newSettings; }
+    const Settings& getSettings() const { return settings; }
+
     // Returns the log manager's result: only a log file that cannot be created counts as a failure.
     int start() override;
     void shutdown() override;
 
     // Runs frames until the game-over flag is set; the frame that sets it still finishes.
     void run();
+    // The same frames without sleeping between them, at most `count`, for running a game without a window or a
+    // wait; returns how many ran. The last frame drawn is then DisplayManager's presentedCanvas().
+    int runFrames(int count);
     // One frame's work: step broadcast, input, world update, draw, present.
     void runFrameWork();
 
     void setGameOver(bool over) { gameOver = over; }
     bool isGameOver() const { return gameOver; }
-    std::int32_t getFrameTime() const { return frameTime; }
+    std::int32_t getFrameTime() const { return settings.frameTime; }
 
 private:
     GameManager() = default;
 
     bool gameOver = false;
-    std::int32_t frameTime = 33;
+    Settings settings;
     std::vector<Manager*> gameManagers;
 };
 

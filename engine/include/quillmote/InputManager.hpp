@@ -5,14 +5,16 @@
 #include "Event.hpp"
 #include "Manager.hpp"
 
+#include <array>
+
 namespace qm {
 
 // One report of the window, already in the engine's terms.
 struct InputEvent {
-    enum class Kind { KeyPressed, PointerMoved, ButtonPressed };
+    enum class Kind { KeyPressed, PointerMoved, ButtonPressed, KeyReleased };
 
     Kind kind = Kind::KeyPressed;
-    KeyCode key = KeyCode::Undefined;            // a key press
+    KeyCode key = KeyCode::Undefined;            // a key pressed or released
     MouseButton button = MouseButton::Undefined; // a button press
     Vec2 position;                               // window pixels, for the pointer and buttons
 };
@@ -33,10 +35,22 @@ public:
     // Where the pointer last moved, in window pixels.
     Vec2 mousePosition() const { return lastMousePosition; }
 
+    // Off by default: key releases are then dropped like any report without an event, and no key counts as down.
+    void setKeyReleases(bool report);
+    bool reportsKeyReleases() const { return keyReleases; }
+    // Pressed and not released since; always false for Undefined, which stands for many keys.
+    bool isKeyDown(KeyCode key) const;
+
 private:
     InputManager() = default;
 
+    void handleKey(KeyCode key, KeyAction action);
+
+    static constexpr int KeyCount = static_cast<int>(KeyCode::Num0) + 1;
+
     Vec2 lastMousePosition;
+    bool keyReleases = false;
+    std::array<bool, KeyCount> keysDown{};
 };
 
 } // namespace qm

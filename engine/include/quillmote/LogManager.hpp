@@ -2,8 +2,10 @@
 #pragma once
 
 #include "Manager.hpp"
+#include "Settings.hpp"
 
 #include <cstdio>
+#include <string>
 
 // Lets the compiler check writeLine's format against its arguments.
 #if defined(__GNUC__) || defined(__clang__)
@@ -14,8 +16,6 @@
 
 namespace qm {
 
-extern const char* const LogFileName;
-
 class LogManager : public Manager {
 public:
     static LogManager& instance();
@@ -23,6 +23,9 @@ public:
 
     int start() override;
     void shutdown() override;
+
+    // The file the next start creates.
+    void setFileName(const std::string& name) { fileName = name; }
 
     // Returns -1 and writes nothing while no file is open. Never pass outside text as the format.
     int writeLine(const char* format, ...) QM_PRINTF_LIKE(2, 3);
@@ -33,6 +36,7 @@ private:
     LogManager() = default;
     void closeFile();
 
+    std::string fileName = LogFileName;
     bool flushEachLine = true;
     std::FILE* logFile = nullptr;
     char timeText[16] = {};

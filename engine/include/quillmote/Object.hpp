@@ -56,6 +56,12 @@ public:
     int assignSprite(const std::string& label);
     // A copy: drawing it shows the same frame without advancing the object's own animation.
     AnimationState animationState() const { return animation; }
+    // Shows that frame of the sprite next, for its whole slowdown unless held; -1, changing nothing, without a
+    // sprite or for an index outside its frames.
+    int setAnimationFrame(std::int32_t index);
+    // A held animation keeps showing its current frame, also across assignSprite; let go, it goes on from there.
+    void holdAnimation(bool hold);
+    bool isAnimationHeld() const { return animation.slowdownCount == AnimationState::Frozen; }
 
 private:
     static std::int32_t nextObjectId;

@@ -6,10 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qm {
+
+// One frame of a sprite made in code: its rows, the top one first.
+using SpriteRows = std::vector<std::string>;
 
 class ResourceManager : public Manager {
 public:
@@ -28,6 +33,13 @@ public:
 
     // 0 when a sprite was added (also for a missing file: a frameless one), -1 when the table is full.
     int loadSpriteFile(const std::string& fileName, const std::string& label);
+    // The same from a stream that is already open: 0 when a sprite was added, -1 when the table is full.
+    int loadSprite(std::istream& in, const std::string& label);
+    // A sprite made in code, as wide as its longest row and as high as its tallest frame; shorter rows and frames
+    // are filled with spaces, which draw as black cells. 0 when added; -1, adding nothing, when the table is full or
+    // the sprite has more frames or a longer side than a sprite file may announce.
+    int addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Color color = Color::White,
+                  std::int32_t slowdown = 1);
     // The first sprite loaded under the label, or nullptr.
     Sprite* findSprite(const std::string& label) const;
     std::int32_t getSpriteCount() const { return spriteCount; }
@@ -35,8 +47,15 @@ public:
 private:
     ResourceManager() = default;
 
+    int keep(std::unique_ptr<Sprite> sprite, const std::string& label);
+
     std::array<std::unique_ptr<Sprite>, MaxSprites> sprites;
     std::int32_t spriteCount = 0;
 };
+
+// Reads one sprite the way sprite files are read and stops after the line that ends it, header or last frame, so
+// the stream may go on with something else. Any bytes give a sprite, without label; a stream that is not open or
+// has nothing left gives a frameless one.
+std::unique_ptr<Sprite> parseSprite(std::istream& in);
 
 } // namespace qm

@@ -1,0 +1,28 @@
+// What a game may choose before the engine starts. Every default is what the engine does without being asked,
+// so a game that never configures anything keeps exactly that behaviour.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+// The default names.
+extern const char* const WindowTitle;
+extern const char* const FontFileName;
+extern const char* const LogFileName;
+
+struct Settings {
+    std::string windowTitle = WindowTitle;
+    // The font and the log are looked up from the working directory unless the name says otherwise.
+    std::string fontFile = FontFileName;
+    std::string logFile = LogFileName;
+    // The least milliseconds a frame takes: the loop sleeps out the rest of its work.
+    std::int32_t frameTime = 33;
+    // Writes "Run time: %i", the microseconds of the frame's work, after every frame.
+    bool logFrameTimes = true;
+    // Key releases become keyboard events with KeyAction::Released, and InputManager::isKeyDown follows the keys.
+    bool keyReleases = false;
+};
+
+} // namespace qm
