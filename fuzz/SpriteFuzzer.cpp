@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as a sprite file, loaded and then drawn frame by frame; checks the loader's promises.
 #include <quillmote/AnimationState.hpp>
+#include <quillmote/DisplayManager.hpp>
 #include <quillmote/ResourceManager.hpp>
 #include <quillmote/Sprite.hpp>
 
@@ -54,6 +55,7 @@ void drawEveryFrame(qm::Sprite& sprite) {
     }
     animation.slowdownCount = qm::AnimationState::Frozen;
     animation.drawFrame(centre);
+    qm::DisplayManager::instance().presentFrame(); // as the game loop does; otherwise the frame grows from run to run
 }
 
 // The same file with CR LF line ends reads the same; only meaningful for a file without CRs of its own.
