@@ -102,7 +102,8 @@ qm_windows_leg() (
 )
 
 QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev fonts-3270)
+# The window reads and clips its back buffer through OpenGL itself, so it needs GL's headers whatever SFML needs.
+QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev libgl-dev fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).
 QM_FUZZ_PACKAGES=(clang libclang-rt-dev)

@@ -23,11 +23,15 @@ BackBufferStamp::BackBufferStamp(sf::RenderWindow& window) : window(window), usa
     }
 }
 
-// Only the alpha is written, so the pixels keep their colours; rows count from the bottom in OpenGL.
+// Only the alpha is written, so the pixels keep their colours; rows count from the bottom in OpenGL. The scissor is
+// left as it was found: SFML 3 keeps its own record of whether it is on and would otherwise draw unclipped.
 void BackBufferStamp::mark(std::uint32_t frame) {
     if (!usable || !window.setActive(true)) {
         return;
     }
+    const GLboolean scissorWasOn = glIsEnabled(GL_SCISSOR_TEST);
+    std::array<GLint, 4> scissorBox{};
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox.data());
     const auto top = static_cast<GLint>(window.getSize().y) - 1;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glEnable(GL_SCISSOR_TEST);
@@ -37,7 +41,10 @@ void BackBufferStamp::mark(std::uint32_t frame) {
         glClearColor(0.0f, 0.0f, 0.0f, byte / static_cast<GLclampf>(ByteMask));
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glDisable(GL_SCISSOR_TEST);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissorWasOn) {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 

@@ -37,6 +37,13 @@ inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
     return texture.copyToImage();
 }
 
+inline void setPixel(sf::Image& image, unsigned x, unsigned y, sf::Color color) {
+    image.setPixel({x, y}, color);
+}
+inline sf::Color pixelOf(const sf::Image& image, unsigned x, unsigned y) {
+    return image.getPixel({x, y});
+}
+
 inline sf::WindowHandle nativeHandle(const sf::Window& window) {
     return window.getNativeHandle();
 }
@@ -52,10 +59,14 @@ template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) {
 // SFML 3 sizes a bold glyph by its emboldened outline, one pixel wider than SFML 2.5 does: 12 px of ink in a
 // 12.8 px cell, which from a fractional origin spreads over 13 pixel columns, the last under the next cell's
 // background. From the whole pixel at or left of the cell's origin it covers 12, all inside the cell's own.
-inline float glyphOriginAcross(float cellOriginX) { return std::floor(cellOriginX); }
+inline float glyphOriginAcross(float cellOriginX) {
+    return std::floor(cellOriginX);
+}
 
 // The code points sf::Text draws nothing for: SFML 3.1 skips the ASCII control characters along with the space.
-inline bool textLeavesBlank(char32_t codePoint) { return codePoint <= U' ' || codePoint == U'\x7f'; }
+inline bool textLeavesBlank(char32_t codePoint) {
+    return codePoint <= U' ' || codePoint == U'\x7f';
+}
 
 #else
 
@@ -79,6 +90,13 @@ inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
     return texture.copyToImage();
 }
 
+inline void setPixel(sf::Image& image, unsigned x, unsigned y, sf::Color color) {
+    image.setPixel(x, y, color);
+}
+inline sf::Color pixelOf(const sf::Image& image, unsigned x, unsigned y) {
+    return image.getPixel(x, y);
+}
+
 inline sf::WindowHandle nativeHandle(const sf::Window& window) {
     return window.getSystemHandle();
 }
@@ -91,7 +109,9 @@ template <typename T> sf::Vector2<T> sizeOf(const sf::Rect<T>& rect) {
 }
 
 // SFML 2.5 draws a bold glyph squeezed into the box of the regular one, which fits the cell wherever it starts.
-inline float glyphOriginAcross(float cellOriginX) { return cellOriginX; }
+inline float glyphOriginAcross(float cellOriginX) {
+    return cellOriginX;
+}
 
 // SFML 2.5's sf::Text skips only whitespace: a control character gets the font's missing-glyph box, and DEL the dot
 // that a glyph without ink leaves.

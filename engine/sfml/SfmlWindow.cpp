@@ -33,8 +33,9 @@ const bool installed = (installWindowMaker(&makeSfmlWindow), true);
 
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
     : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
-                                                  static_cast<unsigned>(request.heightPixels), request.title)),
-      stamp(*window), drawing(tilesOf(request)), shown{ShownFrame{0, tilesOf(request)}, ShownFrame{0, tilesOf(request)}} {
+                                                        static_cast<unsigned>(request.heightPixels), request.title)),
+      stamp(*window),
+      drawing(tilesOf(request)), shown{ShownFrame{0, tilesOf(request)}, ShownFrame{0, tilesOf(request)}} {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     window->setKeyRepeatEnabled(false);
@@ -44,8 +45,8 @@ SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
 // Without a font SFML would still paint a 2 x 2 dot from the font's empty glyph page: cells stay black.
 void SfmlWindow::makeBatch() {
     const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
-    batch = std::make_unique<GlyphBatch>(*window, font(), request.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f),
-                                         cell);
+    batch = std::make_unique<GlyphBatch>(*window, font(), request.glyphSize,
+                                         sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
     forgetPicture();
 }
 

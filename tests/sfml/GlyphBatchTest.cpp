@@ -543,7 +543,7 @@ TEST_F(FrameSequenceTest, ABackBufferHoldingTheFrameBeforeLast) {
         if (paintedOver) {
             for (unsigned y = static_cast<unsigned>(band.top); y < static_cast<unsigned>(band.bottom); ++y) {
                 for (unsigned x = 0; x < 1024; ++x) {
-                    beforeLast.setPixel(x, y, sf::Color(0, 0, 255, beforeLast.getPixel(x, y).a));
+                    qm::sfml::setPixel(beforeLast, x, y, sf::Color(0, 0, 255, qm::sfml::pixelOf(beforeLast, x, y).a));
                 }
             }
         }
