@@ -163,25 +163,38 @@ void FrameTiles::extendByReaches(std::optional<Box>& area, const std::uint32_t* 
     }
 }
 
-std::vector<std::size_t> FrameTiles::glyphsReaching(const Box& area) const {
-    std::vector<std::size_t> found;
+bool FrameTiles::planRedraws(const FrameTiles& shown, RedrawPlan& plan) const {
+    plan.areas = changedAreas(shown);
+    plan.glyphs.clear();
+    plan.glyphsEnd.clear();
+    for (const Box& area : plan.areas) {
+        addGlyphsReaching(area, plan.glyphs);
+        plan.glyphsEnd.push_back(plan.glyphs.size());
+        if (plan.glyphs.size() > frameGlyphs.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FrameTiles::addGlyphsReaching(const Box& area, std::vector<std::size_t>& glyphs) const {
     const Box inWindow = clipped(area, {0, 0, width, height});
     if (isEmpty(inWindow)) {
-        return found;
+        return;
     }
+    const auto first = static_cast<std::ptrdiff_t>(glyphs.size());
     for (int row = inWindow.top / tileHeight; row <= (inWindow.bottom - 1) / tileHeight; ++row) {
         for (int column = inWindow.left / tileWidth; column <= (inWindow.right - 1) / tileWidth; ++column) {
-            const Range glyphs = tile(column, row);
-            for (std::uint32_t at = glyphs.begin; at < glyphs.end; ++at) {
+            const Range inTile = tile(column, row);
+            for (std::uint32_t at = inTile.begin; at < inTile.end; ++at) {
                 if (overlaps(*glyphReaches[tileGlyphs[at]], inWindow)) {
-                    found.push_back(tileGlyphs[at]);
+                    glyphs.push_back(tileGlyphs[at]);
                 }
             }
         }
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
+    std::sort(glyphs.begin() + first, glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin() + first, glyphs.end()), glyphs.end());
 }
 
 } // namespace qm

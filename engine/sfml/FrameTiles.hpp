@@ -28,8 +28,18 @@ public:
     // whose glyphs differ, joined, and narrowed to the pixels that the differing glyphs can paint. The whole window
     // when the two are cut differently.
     std::vector<Box> changedAreas(const FrameTiles& shown) const;
-    // The indexes of the glyphs that can paint a pixel of the area, in drawing order.
-    std::vector<std::size_t> glyphsReaching(const Box& area) const;
+    // Appends the indexes of the glyphs that can paint a pixel of the area, in drawing order.
+    void addGlyphsReaching(const Box& area, std::vector<std::size_t>& glyphs) const;
+
+    // The changed areas, each with the glyphs that reach it. Kept from frame to frame so that its room is reused.
+    struct RedrawPlan {
+        std::vector<Box> areas;
+        std::vector<std::size_t> glyphs;    // area after area
+        std::vector<std::size_t> glyphsEnd; // of each area's in glyphs
+    };
+    // What to draw again over the shown frame. False when that comes to more glyphs than the frame holds, as where
+    // changes are everywhere: the frame is then cheaper drawn whole.
+    bool planRedraws(const FrameTiles& shown, RedrawPlan& plan) const;
 
     // Whether the frame draws exactly these glyphs, in this order.
     bool drawsJust(const std::vector<Canvas::Glyph>& glyphs) const;

@@ -78,12 +78,14 @@ void SfmlWindow::drawFrame(const Canvas& canvas) {
         return;
     }
     sortIntoTiles(canvas);
-    if (!held) {
+    if (!held || !drawing.planRedraws(*held, plan)) {
         drawWhole(canvas);
         return;
     }
-    for (const FrameTiles::Box& area : drawing.changedAreas(*held)) {
-        redrawArea(canvas, area);
+    std::size_t glyphsBegin = 0;
+    for (std::size_t area = 0; area < plan.areas.size(); ++area) {
+        redrawArea(canvas, plan.areas[area], glyphsBegin, plan.glyphsEnd[area]);
+        glyphsBegin = plan.glyphsEnd[area];
     }
 }
 
@@ -115,12 +117,13 @@ void SfmlWindow::drawWhole(const Canvas& canvas) {
 
 // Every glyph that can paint a pixel of the area is drawn again, in order, kept to the area: there it paints what
 // drawing the whole frame from black would.
-void SfmlWindow::redrawArea(const Canvas& canvas, const FrameTiles::Box& area) {
+void SfmlWindow::redrawArea(const Canvas& canvas, const FrameTiles::Box& area, std::size_t glyphsBegin,
+                            std::size_t glyphsEnd) {
     sfml::clipTo(*window, area.left, area.top, area.right, area.bottom);
     window->clear(OpaqueBlack);
     batch->areaCleared(area);
-    for (const std::size_t index : drawing.glyphsReaching(area)) {
-        const Canvas::Glyph& glyph = canvas.glyphs()[index];
+    for (std::size_t at = glyphsBegin; at < glyphsEnd; ++at) {
+        const Canvas::Glyph& glyph = canvas.glyphs()[plan.glyphs[at]];
         batch->add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
     }
     batch->flush();

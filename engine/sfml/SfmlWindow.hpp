@@ -57,7 +57,8 @@ private:
     void sortIntoTiles(const Canvas& canvas);
     const FrameTiles* frameInBackBuffer();
     void drawWhole(const Canvas& canvas);
-    void redrawArea(const Canvas& canvas, const FrameTiles::Box& area);
+    // The plan's glyphs from glyphsBegin to glyphsEnd, drawn again kept to the area.
+    void redrawArea(const Canvas& canvas, const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd);
     void keepAsShown();
     void startNextFrame();
 
@@ -72,6 +73,7 @@ private:
     std::uint32_t frameNumber = 1;
     FrameTiles drawing;
     std::vector<std::optional<FrameTiles::Box>> reaches; // of the glyphs being sorted, kept for their room
+    FrameTiles::RedrawPlan plan;                         // likewise
     // The last two frames shown: a window system that swaps two buffers hands back the older one.
     std::array<ShownFrame, 2> shown;
     std::function<void(const sf::RenderWindow&)> frameWatcher;

@@ -95,6 +95,29 @@ TEST(FrameTiles, FramesCutDifferentlyDifferEverywhere) {
     EXPECT_EQ(text(tiled({a}).changedAreas(tiled({a}, 25))), "[0,0,100,64]");
 }
 
+// Glyphs that reach two rows of tiles are drawn again in both rows' areas: where all of them change, that is more
+// than drawing the frame whole.
+TEST(FrameTiles, DrawingAgainWhatChangedNeverTakesMoreGlyphsThanTheFrame) {
+    const Placed a = placed(1.0f, 'a', Box{22, 4, 35, 30});
+    const Placed tall = placed(2.0f, 't', Box{30, 10, 45, 40});
+    const Placed tallToo = placed(3.0f, 'u', Box{60, 10, 75, 40});
+    const auto recoloured = [](Placed glyph) {
+        glyph.glyph.color = Color::Red;
+        return glyph;
+    };
+
+    qm::FrameTiles::RedrawPlan plan;
+    ASSERT_TRUE(tiled({a, tall}).planRedraws(tiled({a, tall}), plan));
+    EXPECT_TRUE(plan.areas.empty());
+
+    ASSERT_TRUE(tiled({recoloured(a), tall, tallToo}).planRedraws(tiled({a, tall, tallToo}), plan));
+    EXPECT_EQ(text(plan.areas), "[22,4,35,30]");
+    EXPECT_EQ(plan.glyphs, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(plan.glyphsEnd, (std::vector<std::size_t>{2}));
+
+    EXPECT_FALSE(tiled({recoloured(tall), recoloured(tallToo)}).planRedraws(tiled({tall, tallToo}), plan));
+}
+
 TEST(FrameTiles, TheGlyphsThatPaintAnAreaInDrawingOrder) {
     const qm::FrameTiles tiles = tiled({
         placed(0.0f, '0', Box{30, 10, 45, 40}), // in four tiles
@@ -112,7 +135,11 @@ TEST(FrameTiles, TheGlyphsThatPaintAnAreaInDrawingOrder) {
         {{-50, -50, 1, 1}, {1}},    {{200, 200, 300, 300}, {}},
     };
     for (const auto& one : cases) {
-        EXPECT_EQ(tiles.glyphsReaching(one.area), one.glyphs) << text({one.area});
+        std::vector<std::size_t> found{99}; // what was there stays, first
+        tiles.addGlyphsReaching(one.area, found);
+        std::vector<std::size_t> expected{99};
+        expected.insert(expected.end(), one.glyphs.begin(), one.glyphs.end());
+        EXPECT_EQ(found, expected) << text({one.area});
     }
 }
 
