@@ -13,11 +13,13 @@ RANDOM=$seed
 echo "monkey: $seconds s, seed $seed"
 
 # Resident memory may grow this much from the first minute's peak to the last minute's. It grows with the field the
-# monkey builds: with the world at its 1,000 objects (mice, traps and, once the hit points are gone, a game-over
-# picture for every further escape) a fifteen-minute run rose some 18 MiB above its first minute of play, most of
-# it in the first seven minutes. A leak must outgrow that: 24 MiB a minute in a two-minute run, 1.7 MiB a minute in
-# a fifteen-minute one. Leaks of unreachable blocks, however small, are LeakSanitizer's at the end.
-margin_kib=$((24 * 1024))
+# monkey builds, up to the world's 1,000 objects (mice, traps and, once the hit points are gone, a game-over picture
+# for every further escape), and with it the glyphs drawn a frame, whose commands the software renderer holds until
+# the frame is shown (its largest user of memory under heaptrack). A fifteen-minute run rose some 18 MiB above its
+# first minute, most of it in the first seven; two-minute runs that sent waves fastest rose 23 and 29 MiB, with
+# LeakSanitizer silent. A leak must outgrow 64 MiB in a two-minute run; leaks of unreachable blocks, however small,
+# are LeakSanitizer's at the end, and the long-play test holds the game's own heap flat.
+margin_kib=$((64 * 1024))
 window=$((seconds / 2 < 60 ? seconds / 2 : 60))
 
 qm_reference_pictures start hud=100,0,100 over sprite=Sprites/game-over-spr.txt
