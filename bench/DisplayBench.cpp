@@ -1,8 +1,10 @@
 // What one frame of glyph drawing costs on the real window (run under an X server): the display's batched drawing
 // beside the plain two draws per glyph, for a full screen, 200 glyphs and the play field with 50 mice, plus the
-// batched frames with glibc's default heap trimming; then frames in sequence, drawn whole or only where they changed
-// (with tiles of three sizes), against the floor of clearing and presenting the window. Ends with the medians side by
-// side and their ratios.
+// batched frames with glibc's default heap trimming; then frames in sequence (the still title, the play field with
+// eight waves out, and the same under the pile of game-over pictures a long game ends with), drawn whole or only where
+// they changed (with tiles of three sizes), against the floor of clearing and presenting the window. Ends with the
+// medians side by side and their ratios.
+#include "GameOver.hpp"
 #include "Platform.hpp"
 #include "PlayFieldScene.hpp"
 #include "ReferenceRenderer.hpp"
@@ -125,16 +127,18 @@ void runSteps(int steps) {
     }
 }
 
-// The glyphs of each frame the game draws while eight waves, sent a second apart, walk the field: the frames a player
-// sees, to be drawn again without the world's own work.
-std::vector<Glyphs> playFieldWithEightWaves(int frames) {
-    constexpr int Waves = 8;
+// The glyphs of each frame the game draws while waves, sent a second apart, walk the field, with that many game-over
+// pictures over it: the frames a player sees, to be drawn again without the world's own work.
+std::vector<Glyphs> playFieldWithWaves(int waves, int gameOverPictures, int frames) {
     qm::WorldManager& world = qm::WorldManager::instance();
     emptyWorld();
     buildPlayFieldScene();
-    for (int wave = 0; wave < Waves; ++wave) {
+    for (int wave = 0; wave < waves; ++wave) {
         sendNextWave();
         runSteps(StepsPerSecond);
+    }
+    for (int picture = 0; picture < gameOverPictures; ++picture) {
+        new GameOver;
     }
     qm::DisplayManager& display = qm::DisplayManager::instance();
     std::vector<Glyphs> recorded;
@@ -144,8 +148,10 @@ std::vector<Glyphs> playFieldWithEightWaves(int frames) {
         recorded.push_back(display.canvas().glyphs());
         display.presentFrame();
     }
-    std::printf("Play field with %d waves out: %zu mice on the field, %zu to %zu glyphs a frame\n", Waves,
-                world.findByType("mouse").size(), recorded.front().size(), recorded.back().size());
+    std::printf("Play field with %d waves out and %d game-over pictures: %zu mice on the field, %zu to %zu glyphs a "
+                "frame\n",
+                waves, gameOverPictures, world.findByType("mouse").size(), recorded.front().size(),
+                recorded.back().size());
     return recorded;
 }
 
@@ -302,7 +308,7 @@ private:
             std::printf(" %18s", drawing.name);
         }
         std::printf("\n");
-        for (const char* sequence : {"StillTitle", "PlayField8Waves"}) {
+        for (const char* sequence : {"StillTitle", "PlayField8Waves", "GameOverPile"}) {
             std::printf("%-16s", sequence);
             for (const Drawing& drawing : Drawings) {
                 const std::optional<double> time = median(std::string(sequence) + "/" + drawing.name);
@@ -340,7 +346,9 @@ int main(int argc, char** argv) {
     const Glyphs sparse = cellsInRowOrder(SparseGlyphs);
     startGame();
     const std::vector<Glyphs> title{stillTitle()};
-    const std::vector<Glyphs> eightWaves = playFieldWithEightWaves(PlayFieldFrames);
+    const std::vector<Glyphs> eightWaves = playFieldWithWaves(8, 0, PlayFieldFrames);
+    // The end of a long game: every mouse that escapes after the last hit point adds a picture.
+    const std::vector<Glyphs> gameOverPile = playFieldWithWaves(8, 100, PlayFieldFrames);
     const Glyphs playField = playFieldWithMice(); // its world stays, to be drawn by its objects
 
     // The play field is drawn batched by its objects, as in the game; the reference draws the glyphs they drew.
@@ -370,6 +378,7 @@ int main(int argc, char** argv) {
     for (const Drawing& drawing : Drawings) {
         registerSequence("StillTitle", title, drawing);
         registerSequence("PlayField8Waves", eightWaves, drawing);
+        registerSequence("GameOverPile", gameOverPile, drawing);
     }
 
     SideBySideReporter reporter;

@@ -28,6 +28,10 @@ Box clipped(const Box& box, const Box& to) {
             std::min(box.bottom, to.bottom)};
 }
 
+template <typename Compact> Box boxOf(const Compact& reach) {
+    return {reach.left, reach.top, reach.right, reach.bottom};
+}
+
 // Bit for bit, so that no two positions that could land differently are taken for the same.
 bool sameBits(float one, float other) {
     return std::memcmp(&one, &other, sizeof one) == 0;
@@ -40,18 +44,22 @@ FrameTiles::FrameTiles(int width, int height, int tileWidth, int tileHeight)
       columns((width + tileWidth - 1) / tileWidth), rows((height + tileHeight - 1) / tileHeight),
       tileStarts(static_cast<std::size_t>(tileCount()) + 1, 0) {}
 
-void FrameTiles::assign(const std::vector<Canvas::Glyph>& glyphs, const std::vector<std::optional<Box>>& reaches) {
+void FrameTiles::assign(const std::vector<Canvas::Glyph>& glyphs, const ReachOf& reachOf) {
     frameGlyphs = glyphs;
-    keepReachesInWindow(reaches);
+    glyphReaches.clear();
+    for (std::size_t glyph = 0; glyph < glyphs.size(); ++glyph) {
+        glyphReaches.push_back(inWindow(reachOf(glyph)));
+    }
     listGlyphsByTile();
 }
 
-void FrameTiles::keepReachesInWindow(const std::vector<std::optional<Box>>& reaches) {
-    glyphReaches.clear();
-    for (const std::optional<Box>& reach : reaches) {
-        const std::optional<Box> inWindow = reach ? std::optional<Box>(clipped(*reach, {0, 0, width, height})) : reach;
-        glyphReaches.push_back(inWindow && !isEmpty(*inWindow) ? inWindow : std::nullopt);
+FrameTiles::Reach FrameTiles::inWindow(const std::optional<Box>& reach) const {
+    const Box box = reach ? clipped(*reach, {0, 0, width, height}) : Box{0, 0, 0, 0};
+    if (isEmpty(box)) {
+        return {0, 0, 0, 0};
     }
+    const auto narrow = [](int pixel) { return static_cast<std::uint16_t>(pixel); };
+    return {narrow(box.left), narrow(box.top), narrow(box.right), narrow(box.bottom)};
 }
 
 template <typename Visit> void FrameTiles::forEachTile(const Box& reach, Visit visit) const {
@@ -67,16 +75,17 @@ template <typename Visit> void FrameTiles::forEachTile(const Box& reach, Visit v
 void FrameTiles::listGlyphsByTile() {
     std::vector<std::uint32_t>& starts = tileStarts;
     starts.assign(static_cast<std::size_t>(tileCount()) + 1, 0);
-    for (const std::optional<Box>& reach : glyphReaches) {
-        if (reach) {
-            forEachTile(*reach, [&starts](std::size_t tile) { ++starts[tile + 1]; });
+    for (const Reach& reach : glyphReaches) {
+        if (!isEmpty(boxOf(reach))) {
+            forEachTile(boxOf(reach), [&starts](std::size_t tile) { ++starts[tile + 1]; });
         }
     }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
     tileGlyphs.resize(starts.back());
     for (std::uint32_t index = 0; index < glyphReaches.size(); ++index) {
-        if (const std::optional<Box>& reach = glyphReaches[index]) {
-            forEachTile(*reach, [&](std::size_t tile) { tileGlyphs[starts[tile]++] = index; });
+        const Box reach = boxOf(glyphReaches[index]);
+        if (!isEmpty(reach)) {
+            forEachTile(reach, [&](std::size_t tile) { tileGlyphs[starts[tile]++] = index; });
         }
     }
     std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
@@ -158,7 +167,7 @@ bool FrameTiles::drawsJust(const std::vector<Canvas::Glyph>& glyphs) const {
 void FrameTiles::extendByReaches(std::optional<Box>& area, const std::uint32_t* first,
                                  const std::uint32_t* last) const {
     for (; first != last; ++first) {
-        const Box& reach = *glyphReaches[*first];
+        const Box reach = boxOf(glyphReaches[*first]);
         area = area ? joined(*area, reach) : reach;
     }
 }
@@ -177,7 +186,7 @@ bool FrameTiles::planRedraws(const FrameTiles& shown, RedrawPlan& plan) const {
     return true;
 }
 
-void FrameTiles::addGlyphsReaching(const Box& area, std::vector<std::size_t>& glyphs) const {
+void FrameTiles::addGlyphsReaching(const Box& area, std::vector<std::uint32_t>& glyphs) const {
     const Box inWindow = clipped(area, {0, 0, width, height});
     if (isEmpty(inWindow)) {
         return;
@@ -187,7 +196,7 @@ void FrameTiles::addGlyphsReaching(const Box& area, std::vector<std::size_t>& gl
         for (int column = inWindow.left / tileWidth; column <= (inWindow.right - 1) / tileWidth; ++column) {
             const Range inTile = tile(column, row);
             for (std::uint32_t at = inTile.begin; at < inTile.end; ++at) {
-                if (overlaps(*glyphReaches[tileGlyphs[at]], inWindow)) {
+                if (overlaps(boxOf(glyphReaches[tileGlyphs[at]]), inWindow)) {
                     glyphs.push_back(tileGlyphs[at]);
                 }
             }

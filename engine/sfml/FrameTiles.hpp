@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,24 +18,27 @@ class FrameTiles {
 public:
     using Box = PaintedPixels::Box;
 
-    // A window of width x height pixels cut into tiles of the given size, the last ones in a row or column smaller.
+    // The pixels the frame's glyph at that index can paint: none when it paints none.
+    using ReachOf = std::function<std::optional<Box>(std::size_t glyph)>;
+
+    // A window of width x height pixels, at most 65,535 a side, cut into tiles of the given size, the last ones in a
+    // row or column smaller.
     FrameTiles(int width, int height, int tileWidth, int tileHeight);
 
-    // The frame's glyphs in drawing order, each with the pixels it can paint: none when it paints none. Only the part
-    // inside the window counts.
-    void assign(const std::vector<Canvas::Glyph>& glyphs, const std::vector<std::optional<Box>>& reaches);
+    // The frame's glyphs in drawing order, with the pixels each can paint. Only the part inside the window counts.
+    void assign(const std::vector<Canvas::Glyph>& glyphs, const ReachOf& reachOf);
 
     // Where this frame's pixels may differ from those of the shown one: in each row of tiles, the neighbouring tiles
     // whose glyphs differ, joined, and narrowed to the pixels that the differing glyphs can paint. The whole window
     // when the two are cut differently.
     std::vector<Box> changedAreas(const FrameTiles& shown) const;
     // Appends the indexes of the glyphs that can paint a pixel of the area, in drawing order.
-    void addGlyphsReaching(const Box& area, std::vector<std::size_t>& glyphs) const;
+    void addGlyphsReaching(const Box& area, std::vector<std::uint32_t>& glyphs) const;
 
     // The changed areas, each with the glyphs that reach it. Kept from frame to frame so that its room is reused.
     struct RedrawPlan {
         std::vector<Box> areas;
-        std::vector<std::size_t> glyphs;    // area after area
+        std::vector<std::uint32_t> glyphs;  // area after area
         std::vector<std::size_t> glyphsEnd; // of each area's in glyphs
     };
     // What to draw again over the shown frame. False when that comes to more glyphs than the frame holds, as where
@@ -48,10 +52,14 @@ private:
     struct Range {
         std::uint32_t begin, end;
     };
+    // A reach inside the window, kept small: a frame may hold tens of thousands of glyphs, and three frames are kept.
+    // Empty when the glyph paints no pixel of the window.
+    struct Reach {
+        std::uint16_t left, top, right, bottom;
+    };
 
     int tileCount() const { return columns * rows; }
-    // Only the part of a reach inside the window counts.
-    void keepReachesInWindow(const std::vector<std::optional<Box>>& reaches);
+    Reach inWindow(const std::optional<Box>& reach) const;
     template <typename Visit> void forEachTile(const Box& reach, Visit visit) const;
     void listGlyphsByTile();
     Box tileBox(int column, int row) const;
@@ -69,7 +77,7 @@ private:
     int columns;
     int rows;
     std::vector<Canvas::Glyph> frameGlyphs;
-    std::vector<std::optional<Box>> glyphReaches;
+    std::vector<Reach> glyphReaches;
     // Tile by tile, row by row, the indexes of the glyphs that reach it: those of tile t from tileStarts[t] on.
     std::vector<std::uint32_t> tileStarts;
     std::vector<std::uint32_t> tileGlyphs;

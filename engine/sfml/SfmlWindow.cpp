@@ -13,6 +13,9 @@ const sf::Color OpaqueBlack(0, 0, 0, 255);
 // Changes are looked for in tiles of this many pixels; see DisplayBench for what finer and coarser ones cost.
 constexpr int TileWidth = 128;
 constexpr int TileHeight = 32;
+// A frame piled deeper than this many glyphs a cell, on average, is drawn whole and not kept: each of the three frames
+// kept costs some 34 bytes a glyph, and only piles of game-over pictures come near.
+constexpr std::size_t MostGlyphsKeptPerCell = 64;
 
 sf::Color toSfColor(Rgba rgba) {
     return sf::Color(rgba.r, rgba.g, rgba.b, rgba.a);
@@ -20,6 +23,12 @@ sf::Color toSfColor(Rgba rgba) {
 
 FrameTiles tilesOf(const WindowRequest& request, int width = TileWidth, int height = TileHeight) {
     return FrameTiles(request.widthPixels, request.heightPixels, width, height);
+}
+
+std::size_t mostGlyphsKept(const WindowRequest& request) {
+    const auto cellsAcross = static_cast<std::size_t>(static_cast<float>(request.widthPixels) / request.cellSize.x);
+    const auto cellsDown = static_cast<std::size_t>(static_cast<float>(request.heightPixels) / request.cellSize.y);
+    return MostGlyphsKeptPerCell * cellsAcross * cellsDown;
 }
 
 std::unique_ptr<PlatformWindow> makeSfmlWindow(const WindowRequest& request) {
@@ -71,30 +80,34 @@ void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
 }
 
 // A frame the same as the one held, as a still screen gives, draws nothing and needs no tiles of its own.
-void SfmlWindow::drawFrame(const Canvas& canvas) {
+bool SfmlWindow::drawFrame(const Canvas& canvas) {
+    if (canvas.glyphs().size() > mostGlyphsKept(request)) {
+        drawWhole(canvas);
+        return false;
+    }
     const FrameTiles* held = frameInBackBuffer();
     if (held && held->drawsJust(canvas.glyphs())) {
         drawing = *held;
-        return;
+        return true;
     }
     sortIntoTiles(canvas);
     if (!held || !drawing.planRedraws(*held, plan)) {
         drawWhole(canvas);
-        return;
+        return true;
     }
     std::size_t glyphsBegin = 0;
     for (std::size_t area = 0; area < plan.areas.size(); ++area) {
         redrawArea(canvas, plan.areas[area], glyphsBegin, plan.glyphsEnd[area]);
         glyphsBegin = plan.glyphsEnd[area];
     }
+    return true;
 }
 
 void SfmlWindow::sortIntoTiles(const Canvas& canvas) {
-    reaches.clear();
-    for (const Canvas::Glyph& glyph : canvas.glyphs()) {
-        reaches.push_back(batch->pixelsReached(originOf(glyph), glyph.character));
-    }
-    drawing.assign(canvas.glyphs(), reaches);
+    const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
+    drawing.assign(glyphs, [this, &glyphs](std::size_t index) {
+        return batch->pixelsReached(originOf(glyphs[index]), glyphs[index].character);
+    });
 }
 
 const FrameTiles* SfmlWindow::frameInBackBuffer() {
@@ -136,8 +149,7 @@ void SfmlWindow::present(const Canvas& canvas) {
         batch->flush();
         forgetPicture();
     } else {
-        drawFrame(canvas);
-        keepAsShown();
+        keepAsShown(drawFrame(canvas));
     }
     if (frameWatcher) {
         frameWatcher(*window);
@@ -147,10 +159,10 @@ void SfmlWindow::present(const Canvas& canvas) {
 }
 
 // The older of the two frames kept makes room; its tiles are reused for the next frame.
-void SfmlWindow::keepAsShown() {
+void SfmlWindow::keepAsShown(bool tilesDescribeFrame) {
     ShownFrame& older = shown[frameNumber % shown.size()];
     std::swap(older.tiles, drawing);
-    older.number = frameNumber;
+    older.number = tilesDescribeFrame ? frameNumber : 0;
     stamp.mark(frameNumber);
 }
 

@@ -53,13 +53,14 @@ private:
     sf::Vector2f originOf(const Canvas::Glyph& glyph) const;
     void drawGlyphsSinceLast(const Canvas& canvas);
     // Brings the back buffer to the canvas so far, drawing only what changed when it still holds a frame shown.
-    void drawFrame(const Canvas& canvas);
+    // False when the frame was drawn without sorting it into tiles, which then do not describe it.
+    bool drawFrame(const Canvas& canvas);
     void sortIntoTiles(const Canvas& canvas);
     const FrameTiles* frameInBackBuffer();
     void drawWhole(const Canvas& canvas);
     // The plan's glyphs from glyphsBegin to glyphsEnd, drawn again kept to the area.
     void redrawArea(const Canvas& canvas, const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd);
-    void keepAsShown();
+    void keepAsShown(bool tilesDescribeFrame);
     void startNextFrame();
 
     WindowRequest request;
@@ -72,8 +73,7 @@ private:
     BackBufferStamp stamp;
     std::uint32_t frameNumber = 1;
     FrameTiles drawing;
-    std::vector<std::optional<FrameTiles::Box>> reaches; // of the glyphs being sorted, kept for their room
-    FrameTiles::RedrawPlan plan;                         // likewise
+    FrameTiles::RedrawPlan plan; // kept for its room
     // The last two frames shown: a window system that swaps two buffers hands back the older one.
     std::array<ShownFrame, 2> shown;
     std::function<void(const sf::RenderWindow&)> frameWatcher;

@@ -31,7 +31,7 @@ qm::FrameTiles tiled(const std::vector<Placed>& frame, int tileWidth = 20) {
         glyphs.push_back(one.glyph);
         reaches.push_back(one.reach);
     }
-    tiles.assign(glyphs, reaches);
+    tiles.assign(glyphs, [&reaches](std::size_t glyph) { return reaches[glyph]; });
     return tiles;
 }
 
@@ -112,7 +112,7 @@ TEST(FrameTiles, DrawingAgainWhatChangedNeverTakesMoreGlyphsThanTheFrame) {
 
     ASSERT_TRUE(tiled({recoloured(a), tall, tallToo}).planRedraws(tiled({a, tall, tallToo}), plan));
     EXPECT_EQ(text(plan.areas), "[22,4,35,30]");
-    EXPECT_EQ(plan.glyphs, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(plan.glyphs, (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(plan.glyphsEnd, (std::vector<std::size_t>{2}));
 
     EXPECT_FALSE(tiled({recoloured(tall), recoloured(tallToo)}).planRedraws(tiled({tall, tallToo}), plan));
@@ -129,15 +129,15 @@ TEST(FrameTiles, TheGlyphsThatPaintAnAreaInDrawingOrder) {
     });
     const struct {
         Box area;
-        std::vector<std::size_t> glyphs;
+        std::vector<std::uint32_t> glyphs;
     } cases[] = {
         {{38, 20, 60, 50}, {0, 4}}, {{0, 0, 100, 64}, {0, 1, 2, 4}}, {{36, 0, 40, 5}, {}},
         {{-50, -50, 1, 1}, {1}},    {{200, 200, 300, 300}, {}},
     };
     for (const auto& one : cases) {
-        std::vector<std::size_t> found{99}; // what was there stays, first
+        std::vector<std::uint32_t> found{99}; // what was there stays, first
         tiles.addGlyphsReaching(one.area, found);
-        std::vector<std::size_t> expected{99};
+        std::vector<std::uint32_t> expected{99};
         expected.insert(expected.end(), one.glyphs.begin(), one.glyphs.end());
         EXPECT_EQ(found, expected) << text({one.area});
     }

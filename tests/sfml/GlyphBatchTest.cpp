@@ -333,6 +333,18 @@ TEST_F(BatchedDrawingTest, WhatIsDrawnStraightIntoTheWindowComesAfterTheGlyphs) 
 
 // Frames shown one after another, each drawn only where it changed: every picture shown must be the one its glyphs
 // give drawn from black, whatever the frames before it were.
+// Paints the window blue from that row down, behind the display's back; the first row holds the frame's mark.
+void paintBlueBelow(sf::RenderWindow& window, float top) {
+    sf::RectangleShape cover({1024.0f, 768.0f - top});
+    cover.setPosition({0.0f, top});
+    cover.setFillColor(sf::Color(0, 0, 255, 255));
+    window.draw(cover);
+}
+
+bool isBlue(qm::Rgba pixel) {
+    return pixel.r == 0 && pixel.g == 0 && pixel.b == 255;
+}
+
 class FrameSequenceTest : public BatchedDrawingTest {
 protected:
     // Draws `frameCount` frames through the display as the game does, keeping each picture shown and the glyphs it
@@ -465,13 +477,7 @@ TEST_F(FrameSequenceTest, OverlappingGlyphsAppearAndDisappear) {
 TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
     sf::RenderWindow& window = *displayWindow();
     display.presentFrame();
-    const auto paintOver = [&window](float top) {
-        sf::RectangleShape cover({1024.0f, 768.0f - top});
-        cover.setPosition({0.0f, top});
-        cover.setFillColor(sf::Color(0, 0, 255, 255));
-        window.draw(cover);
-    };
-    const auto isBlue = [](qm::Rgba pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 255; };
+    const auto paintOver = [&window](float top) { paintBlueBelow(window, top); };
     new GameStart;
     const PixelRect everywhere{0, 0, 1024, 768};
 
@@ -498,6 +504,30 @@ TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
     }
     EXPECT_GT(keptCover.countWhere(everywhere, isBlue), 1024 * 700)
         << "a frame the same as the one shown before draws nothing again";
+}
+
+// Keeping a frame costs memory by the glyph: one piled deeper than 64 glyphs a cell on average, as a long game's
+// game-over pictures pile up, is drawn whole every time instead.
+TEST_F(FrameSequenceTest, AFramePiledTooDeepIsDrawnWholeEveryTime) {
+    constexpr std::size_t DeepestKept = 64 * 80 * 24;
+    sf::RenderWindow& window = *displayWindow();
+    display.presentFrame();
+    const PixelRect everywhere{0, 0, 1024, 768};
+    const auto blueLeftWhenShownAgain = [&](std::size_t glyphs) {
+        const auto drawPile = [&] {
+            for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
+                display.drawGlyph({1.0f, 1.0f}, '#', Color::Green);
+            }
+        };
+        drawPile();
+        display.presentFrame();
+        paintBlueBelow(window, 1.0f); // the mark stays
+        drawPile();
+        return ScreenCapture::ofFrameShown(display).countWhere(everywhere, isBlue);
+    };
+
+    EXPECT_GT(blueLeftWhenShownAgain(DeepestKept), 1024 * 700) << "kept: the same frame again draws nothing";
+    EXPECT_EQ(blueLeftWhenShownAgain(DeepestKept + 1), 0) << "not kept: drawn whole";
 }
 
 // A window system that swaps two buffers hands back the one shown the frame before last: only what changed since that
