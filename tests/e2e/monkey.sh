@@ -14,12 +14,14 @@ echo "monkey: $seconds s, seed $seed"
 
 # Resident memory may grow this much from the first minute's peak to the last minute's. It grows with the field the
 # monkey builds, up to the world's 1,000 objects (mice, traps and, once the hit points are gone, a game-over picture
-# for every further escape), and with it the glyphs drawn a frame, whose commands the software renderer holds until
-# the frame is shown (its largest user of memory under heaptrack). A fifteen-minute run rose some 18 MiB above its
-# first minute, most of it in the first seven; two-minute runs that sent waves fastest rose 23 and 29 MiB, with
-# LeakSanitizer silent. A leak must outgrow 64 MiB in a two-minute run; leaks of unreachable blocks, however small,
-# are LeakSanitizer's at the end, and the long-play test holds the game's own heap flat.
-margin_kib=$((64 * 1024))
+# of 715 glyphs for every further escape, all piled at one place), and with it the glyphs drawn a frame: the software
+# renderer holds their commands until the frame is shown, and the window keeps the glyphs of the last frames to draw
+# again only what changed (up to 64 glyphs a cell, some 16 MB). Two-minute runs that sent waves fastest rose 23 and
+# 29 MiB before the window kept frames, 49 and 51 MiB since (that seed's piles reach 72,000 glyphs a frame within
+# two minutes), with LeakSanitizer silent; the same run in the normal build rose 26 MiB. A leak must outgrow 96 MiB in
+# a two-minute run; leaks of unreachable blocks, however small, are LeakSanitizer's at the end, and the long-play
+# test holds the game's own heap flat.
+margin_kib=$((96 * 1024))
 window=$((seconds / 2 < 60 ? seconds / 2 : 60))
 
 qm_reference_pictures start hud=100,0,100 over sprite=Sprites/game-over-spr.txt
