@@ -97,7 +97,9 @@ qm_windows_leg() (
     echo "Compiler: $(x86_64-w64-mingw32-g++-posix --version | head -n 1)," \
         "Debian package $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
     qm_build "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$QM_ROOT/cmake/mingw-w64-x86_64.cmake" || exit 1
-    (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)") || exit 1
+    # Under wine a test program now and then fails to start (seen once in a whole run: no output at all, 0.06 s), so
+    # a failed test runs once more; one that fails twice fails the leg.
+    (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2) || exit 1
     echo "Windows leg: $((SECONDS - started)) s"
 )
 
