@@ -133,7 +133,10 @@ bool GlyphBatch::reachesTarget(sf::Vector2f origin, char character) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         return false;
     }
-    const Quad reach = reachOf(origin, character);
+    return overlapsTarget(reachOf(origin, character));
+}
+
+bool GlyphBatch::overlapsTarget(const Quad& reach) const {
     const sf::Vector2u window = target.getSize();
     return reach.right > 0.0f && reach.left < static_cast<float>(window.x) && reach.bottom > 0.0f &&
            reach.top < static_cast<float>(window.y);
@@ -154,10 +157,13 @@ GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char character) {
 
 // Whole pixels around the bounds, clipped to the target before they are turned into integers.
 std::optional<PaintedPixels::Box> GlyphBatch::pixelsReached(sf::Vector2f origin, char character) {
-    if (!reachesTarget(origin, character)) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         return std::nullopt;
     }
     const Quad reach = reachOf(origin, character);
+    if (!overlapsTarget(reach)) {
+        return std::nullopt;
+    }
     const sf::Vector2u size = target.getSize();
     const auto boundary = [](float edge, unsigned limit, float (*round)(float)) {
         return static_cast<int>(std::clamp(round(edge), 0.0f, static_cast<float>(limit)));

@@ -55,6 +55,7 @@ private:
     Quad reachOf(sf::Vector2f origin, char character);
     // Whether any pixel of the cell, background or glyph, can land in the target.
     bool reachesTarget(sf::Vector2f origin, char character);
+    bool overlapsTarget(const Quad& reach) const;
     const GlyphQuad& quadOf(char character);
     void appendBackground(sf::Vector2f origin);
     void drawWholeBackground(sf::Vector2f corner);
