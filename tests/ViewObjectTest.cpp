@@ -220,6 +220,33 @@ TEST_F(DrawnViewObjectTest, AtAPositionWithoutACellItDrawsNothing) {
     }
 }
 
+// Neither where the world's bounds start nor where the viewport looks moves a view off its screen place.
+TEST_F(DrawnViewObjectTest, StaysAtItsScreenPlaceWhereverTheBoundsAndViewportStart) {
+    const struct {
+        const char* name;
+        qm::BoundingBox bounds;
+        qm::BoundingBox viewport;
+    } cases[] = {
+        {"bounds moved", {{1.0f, 2.0f}, 77.0f, 20.0f}, {{0.0f, 0.0f}, 80.0f, 24.0f}},
+        {"viewport moved", {{0.0f, 0.0f}, 80.0f, 24.0f}, {{5.0f, 3.0f}, 80.0f, 24.0f}},
+        {"both moved", {{-4.0f, 6.0f}, 90.0f, 30.0f}, {{7.0f, -2.0f}, 80.0f, 24.0f}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        world.setBounds(entry.bounds);
+        world.setViewport(entry.viewport);
+        auto* caption = new ViewObject;
+        caption->setCaption("Score");
+        caption->setAnchor(ScreenAnchor::TopLeft);
+        caption->draw();
+        EXPECT_EQ(drawnRow(0).substr(8, 11), ".---------.");
+        EXPECT_EQ(drawnRow(1).substr(8, 11), ".|Score 0|.");
+        display.presentFrame();
+        world.queueDeletion(caption);
+        world.update();
+    }
+}
+
 TEST_F(DrawnViewObjectTest, TheBottomRightPointsDisplayFitsOnScreen) {
     auto* points = new ViewObject;
     points->setCaption("Points");

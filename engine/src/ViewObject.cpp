@@ -59,8 +59,9 @@ int ViewObject::draw() {
     const std::string body = caption + " " + std::to_string(value);
     const std::string line = bordered ? "|" + body + "|" : body;
 
-    const BoundingBox bounds = WorldManager::instance().getBounds();
-    const Vec2 at{getPosition().x - bounds.corner.x, getPosition().y - bounds.corner.y};
+    // A view belongs to the screen: the display takes the viewport's corner off every glyph, so it is put back.
+    const BoundingBox view = WorldManager::instance().getViewport();
+    const Vec2 at{getPosition().x + view.corner.x, getPosition().y + view.corner.y};
     DisplayManager& display = DisplayManager::instance();
     display.drawText(at, line, color);
     if (bordered) {
