@@ -87,14 +87,14 @@ Glyphs cellsInRowOrder(int count) {
 constexpr qm::BoundingBox Screen{{0.0f, 0.0f}, 80.0f, 24.0f};
 
 // The world, the game's sprites and its score keeper, started once.
-void startGame() {
+bool startGame() {
     qm::WorldManager& world = qm::WorldManager::instance();
     world.start();
     world.setBounds(Screen);
     world.setViewport(Screen);
     qm::ResourceManager::instance().start();
     qm::ScoreManager::instance().start();
-    loadGameSprites();
+    return loadGameSprites();
 }
 
 // A world without objects for the next scene.
@@ -344,7 +344,10 @@ int main(int argc, char** argv) {
     ReferenceRenderer reference(display);
     const Glyphs fullScreen = cellsInRowOrder(display.cellsWide() * display.cellsHigh());
     const Glyphs sparse = cellsInRowOrder(SparseGlyphs);
-    startGame();
+    if (!startGame()) {
+        std::fprintf(stderr, "The game's sprites did not fit in the sprite table\n");
+        return 1;
+    }
     const std::vector<Glyphs> title{stillTitle()};
     const std::vector<Glyphs> eightWaves = playFieldWithWaves(8, 0, PlayFieldFrames);
     // The end of a long game: every mouse that escapes after the last hit point adds a picture.

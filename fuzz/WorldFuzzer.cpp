@@ -837,7 +837,7 @@ void loadSprites() {
     };
     for (const auto& [label, text] : sprites) {
         std::istringstream in(text);
-        resources.loadSprite(in, label);
+        require(resources.loadSprite(in, label) == 0, "the fuzzer's few sprites fit in the sprite table");
     }
 }
 

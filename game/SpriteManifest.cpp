@@ -27,9 +27,11 @@ const struct {
 
 } // namespace
 
-void loadGameSprites() {
+bool loadGameSprites() {
     qm::ResourceManager& resources = qm::ResourceManager::instance();
+    bool allKept = true;
     for (const auto& entry : Manifest) {
-        resources.loadSpriteFile(entry.file, entry.label);
+        allKept = resources.loadSpriteFile(entry.file, entry.label) == 0 && allKept;
     }
+    return allKept;
 }

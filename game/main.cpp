@@ -7,14 +7,16 @@
 
 int main() {
     qm::GameManager& game = qm::GameManager::instance();
+    qm::Settings settings;
+    settings.reportMistakes = false; // the game's log keeps the lines it has always had
+    game.configure(settings);
     game.addManager(qm::ScoreManager::instance());
-    if (game.start() != 0) {
+    if (game.start() != 0 || !loadGameSprites()) {
         qm::LogManager::instance().writeLine("Error starting game manager!");
         game.shutdown();
         return 1;
     }
     qm::LogManager::instance().setFlush(true);
-    loadGameSprites();
     new GameStart; // owned by the world from here on
     game.run();
     game.shutdown();

@@ -172,8 +172,8 @@ class AssignSpriteTest : public WorldFixture {
 protected:
     AssignSpriteTest() {
         resources.start();
-        resources.loadSpriteFile(std::string(QM_FIXTURES_DIR) + "/five-by-three.txt", "five");
-        resources.loadSpriteFile(std::string(QM_FIXTURES_DIR) + "/two-frames-red.txt", "two");
+        EXPECT_EQ(resources.loadSpriteFile(std::string(QM_FIXTURES_DIR) + "/five-by-three.txt", "five"), 0);
+        EXPECT_EQ(resources.loadSpriteFile(std::string(QM_FIXTURES_DIR) + "/two-frames-red.txt", "two"), 0);
     }
     void TearDown() override {
         WorldFixture::TearDown();

@@ -1,5 +1,6 @@
 // Sprite files as the loader reads them, good and broken, and the sprite table that keeps them by label.
 #include "ScratchDirectory.hpp"
+#include <quillmote/LogManager.hpp>
 #include <quillmote/ResourceManager.hpp>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,41 @@ TEST_F(ResourceManagerTest, AMissingFileStillAddsAFramelessWhiteSprite) {
     EXPECT_EQ(ghost->frameAt(0).width, 0);
     EXPECT_TRUE(ghost->frameAt(0).text.empty());
     EXPECT_EQ(resources.getSpriteCount(), 1);
+}
+
+// The log's lines without their time stamps.
+std::vector<std::string> logMessages(const ScratchDirectory& scratch) {
+    std::istringstream text(scratch.readFile(qm::LogFileName));
+    std::vector<std::string> messages;
+    for (std::string line; std::getline(text, line);) {
+        messages.push_back(line.substr(line.find("]: ") + 3));
+    }
+    return messages;
+}
+
+// A file that cannot be read and a label that names no sprite are each logged once, by name, unless turned off.
+TEST_F(ResourceManagerTest, MistakesAreLoggedOnceEachUnlessTurnedOff) {
+    const ScratchDirectory scratch;
+    qm::LogManager& log = qm::LogManager::instance();
+    for (const bool report : {true, false}) {
+        SCOPED_TRACE(report ? "reported" : "turned off");
+        ASSERT_EQ(log.start(), 0);
+        resources.setReportMistakes(report);
+        resources.start();
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(resources.loadSpriteFile("no-such-file.txt", "ghost"), 0);
+            EXPECT_EQ(resources.loadSpriteFile(scratch.path(), "folder"), 0);
+            EXPECT_EQ(resources.loadSpriteFile(fixture("two-frames-red.txt"), "example"), 0);
+            EXPECT_EQ(resources.spriteToShow("exmaple"), nullptr);
+            EXPECT_NE(resources.spriteToShow("example"), nullptr);
+        }
+        log.shutdown();
+        const std::vector<std::string> expected{"Cannot read sprite file no-such-file.txt",
+                                                "Cannot read sprite file " + scratch.path(),
+                                                "No sprite has the label exmaple"};
+        EXPECT_EQ(logMessages(scratch), report ? expected : std::vector<std::string>{});
+    }
+    resources.setReportMistakes(true);
 }
 
 #ifdef __linux__

@@ -53,7 +53,9 @@ int GameManager::start() {
     input.setKeyReleases(settings.keyReleases);
     input.start();
     log.writeLine("Started IM");
-    ResourceManager::instance().start();
+    ResourceManager& resources = ResourceManager::instance();
+    resources.setReportMistakes(settings.reportMistakes);
+    resources.start();
     for (Manager* manager : gameManagers) {
         manager->start();
     }

@@ -54,7 +54,7 @@ Vec2 Object::predictPosition() const {
 }
 
 int Object::assignSprite(const std::string& label) {
-    Sprite* sprite = ResourceManager::instance().findSprite(label);
+    Sprite* sprite = ResourceManager::instance().spriteToShow(label);
     if (!sprite) {
         return -1;
     }

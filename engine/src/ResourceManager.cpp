@@ -1,5 +1,7 @@
 #include <quillmote/ResourceManager.hpp>
 
+#include <quillmote/LogManager.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -158,6 +160,7 @@ ResourceManager& ResourceManager::instance() {
 
 int ResourceManager::start() {
     spriteCount = 0;
+    reported.clear();
     return Manager::start();
 }
 
@@ -174,6 +177,9 @@ int ResourceManager::loadSpriteFile(const std::string& fileName, const std::stri
         return -1; // before the open, so a full table never touches the file
     }
     std::ifstream file = openRegularFile(fileName);
+    if (!file.is_open()) {
+        reportOnce("Cannot read sprite file " + fileName);
+    }
     return loadSprite(file, label);
 }
 
@@ -233,6 +239,20 @@ Sprite* ResourceManager::findSprite(const std::string& label) const {
         }
     }
     return nullptr;
+}
+
+Sprite* ResourceManager::spriteToShow(const std::string& label) {
+    Sprite* sprite = findSprite(label);
+    if (!sprite) {
+        reportOnce("No sprite has the label " + label);
+    }
+    return sprite;
+}
+
+void ResourceManager::reportOnce(const std::string& line) {
+    if (reportMistakes && reported.insert(line).second) {
+        LogManager::instance().writeLine("%s", line.c_str());
+    }
 }
 
 } // namespace qm

@@ -19,13 +19,16 @@ constexpr int StepLimit = 900;
 // Frames drawn with a picture before it is announced, so a capture never sees the previous one.
 constexpr int SettleSteps = 3;
 
-void showSprite(const std::string& file, std::vector<qm::Object*>& shown) {
-    qm::ResourceManager::instance().loadSpriteFile(file, file);
+bool showSprite(const std::string& file, std::vector<qm::Object*>& shown) {
+    if (qm::ResourceManager::instance().loadSpriteFile(file, file) != 0) {
+        return false;
+    }
     auto* picture = new qm::Object;
     picture->assignSprite(file);
     const qm::DisplayManager& display = qm::DisplayManager::instance();
     picture->setPosition({static_cast<float>(display.cellsWide() / 2), static_cast<float>(display.cellsHigh() / 2)});
     shown.push_back(picture);
+    return true;
 }
 
 void showHeadsUpValue(const char* caption, int value, qm::ScreenAnchor anchor, std::vector<qm::Object*>& shown) {
@@ -106,8 +109,7 @@ private:
         const std::string sprite = "sprite=";
         const std::string hud = "hud=";
         if (picture.compare(0, sprite.size(), sprite) == 0) {
-            showSprite(picture.substr(sprite.size()), shown);
-            return true;
+            return showSprite(picture.substr(sprite.size()), shown);
         }
         return picture.compare(0, hud.size(), hud) == 0 && showHeadsUp(picture.substr(hud.size()), shown);
     }

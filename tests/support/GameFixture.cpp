@@ -14,7 +14,7 @@ GameFixture::GameFixture() {
     {
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(QM_RUNTIME_DIR);
-        loadGameSprites();
+        EXPECT_TRUE(loadGameSprites());
         std::filesystem::current_path(previous);
     }
     qm::ScoreManager& score = qm::ScoreManager::instance();

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace qm {
@@ -31,26 +32,36 @@ public:
     // Releases every sprite; pointers handed out before must not be used after.
     void shutdown() override;
 
-    // 0 when a sprite was added (also for a missing file: a frameless one), -1 when the table is full.
-    int loadSpriteFile(const std::string& fileName, const std::string& label);
+    // 0 when a sprite was added (also for a missing file: a frameless one, and a line in the log), -1 when the
+    // table is full.
+    [[nodiscard]] int loadSpriteFile(const std::string& fileName, const std::string& label);
     // The same from a stream that is already open: 0 when a sprite was added, -1 when the table is full.
-    int loadSprite(std::istream& in, const std::string& label);
+    [[nodiscard]] int loadSprite(std::istream& in, const std::string& label);
     // A sprite made in code, as wide as its longest row and as high as its tallest frame; shorter rows and frames
     // are filled with spaces, which draw as black cells. 0 when added; -1, adding nothing, when the table is full or
     // the sprite has more frames or a longer side than a sprite file may announce.
-    int addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Color color = Color::White,
+    [[nodiscard]] int addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Color color = Color::White,
                   std::int32_t slowdown = 1);
     // The first sprite loaded under the label, or nullptr.
     Sprite* findSprite(const std::string& label) const;
+    // The same for showing the sprite: a label that names none is a mistake, logged the first time.
+    Sprite* spriteToShow(const std::string& label);
     std::int32_t getSpriteCount() const { return spriteCount; }
+
+    // Whether mistakes (an unreadable sprite file, an unknown label) are logged; on unless a game turns it off.
+    void setReportMistakes(bool report) { reportMistakes = report; }
 
 private:
     ResourceManager() = default;
 
     int keep(std::unique_ptr<Sprite> sprite, const std::string& label);
+    // Logs the line the first time it comes up.
+    void reportOnce(const std::string& line);
 
     std::array<std::unique_ptr<Sprite>, MaxSprites> sprites;
     std::int32_t spriteCount = 0;
+    bool reportMistakes = true;
+    std::unordered_set<std::string> reported;
 };
 
 // Reads one sprite the way sprite files are read and stops after the line that ends it, header or last frame, so

@@ -23,6 +23,8 @@ struct Settings {
     bool logFrameTimes = true;
     // Key releases become keyboard events with KeyAction::Released, and InputManager::isKeyDown follows the keys.
     bool keyReleases = false;
+    // Logs a sprite file that cannot be read and a sprite label that names no sprite, once each.
+    bool reportMistakes = true;
 };
 
 } // namespace qm
