@@ -38,12 +38,6 @@ TEST(Event, NewEventsCarryTheirDefaults) {
     EXPECT_TRUE(view.relative);
 }
 
-TEST(Event, TypeTextsAreCaseSensitive) {
-    qm::Event event;
-    event.setType("QM::VIEW");
-    EXPECT_NE(event.getType(), qm::ViewEventType);
-}
-
 // Which of the checked views of an event give it back: one letter per kind, in the order of the table below.
 std::string kindsRecognised(const qm::Event& event) {
     const struct {
@@ -68,6 +62,8 @@ TEST(Event, EachKindIsRecognisedAsItselfOnlyAndOnlyWhenItIsThatKind) {
     forgedMouse.setType(qm::MouseEventType);
     qm::EventStep renamedStep;
     renamedStep.setType(qm::OutEventType);
+    qm::EventView shoutedView("HP", 1); // type texts compare byte for byte
+    shoutedView.setType("QM::VIEW");
 
     const struct {
         const char* name;
@@ -84,6 +80,7 @@ TEST(Event, EachKindIsRecognisedAsItselfOnlyAndOnlyWhenItIsThatKind) {
         {"mouse renamed view", renamedMouse, "------"},
         {"plain named mouse", forgedMouse, "------"},
         {"step renamed out", renamedStep, "------"},
+        {"view type text in capitals", shoutedView, "------"},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(kindsRecognised(entry.event), entry.expected) << entry.name;

@@ -60,12 +60,13 @@ TEST_F(ObjectGroupTest, CopiesAreIndependentAndMovesEmptyTheSource) {
 
 TEST_F(ObjectGroupTest, MembershipInOneGroupIsIndependentOfAnother) {
     qm::ObjectGroup first, second;
-    const std::int32_t id = a->getId();
     first.insert(a);
+    first.insert(b);
+    second.insert(b);
     second.insert(a);
     first.remove(a);
-    EXPECT_TRUE(second.contains(a));
-    EXPECT_EQ(a->getId(), id);
+    EXPECT_EQ(membersOf(first), (std::vector<qm::Object*>{b}));
+    EXPECT_EQ(membersOf(second), (std::vector<qm::Object*>{b, a}));
 }
 
 TEST(ObjectGroupCapacity, AFullGroupIgnoresFurtherInserts) {

@@ -1,10 +1,15 @@
 #include "Mice.hpp"
 #include "GameFixture.hpp"
 #include "GameOver.hpp"
+#include "PlayField.hpp"
 #include "ScoreManager.hpp"
+#include "Screens.hpp"
+#include <quillmote/DisplayManager.hpp>
 #include <quillmote/Sprite.hpp>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -44,42 +49,66 @@ TEST_F(MiceTest, ANewMouseStandsLeftOfTheFieldFacingRight) {
     EXPECT_TRUE(listener->received.size() == 40u);
 }
 
-// Every forward turn happens at the first step that starts at or past the corner's threshold.
-TEST_F(MiceTest, WalksTheElevenLegsForwardTurningAtEachCorner) {
-    struct Corner {
-        int legAfter;
-        bool onX;
-        bool atLeast;
-        float threshold;
-        const char* sprite;
-    };
-    const Corner corners[] = {
-        {2, true, true, 74.5f, "mouse-down"},  {3, false, true, 12.0f, "mouse-left"},
-        {4, true, false, 45.5f, "mouse-up"},   {5, false, false, 5.0f, "mouse-left"},
-        {6, true, false, 5.0f, "mouse-down"},  {7, false, true, 17.0f, "mouse-right"},
-        {8, true, true, 14.5f, "mouse-up"},    {9, false, false, 9.0f, "mouse-right"},
-        {10, true, true, 32.5f, "mouse-down"}, {11, false, true, 16.0f, "mouse-right"},
-    };
-    auto* mouse = new Mice;
-    for (const Corner& corner : corners) {
-        Vec2 before = mouse->getPosition();
-        while (mouse->getPathLeg() != corner.legAfter) {
-            before = mouse->getPosition();
-            runSteps(1);
-            ASSERT_LT(mouse->getPathLeg(), 12);
+// The cells the path's picture covers on the play field, as the game draws it.
+std::vector<std::string> drawnPath() {
+    buildPlayField(new GameStart);
+    qm::WorldManager& world = qm::WorldManager::instance();
+    world.update();
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    display.presentFrame();
+    world.draw();
+    std::vector<std::string> rows(qm::Canvas::Rows, std::string(qm::Canvas::Columns, ' '));
+    for (int row = 0; row < qm::Canvas::Rows; ++row) {
+        for (int column = 0; column < qm::Canvas::Columns; ++column) {
+            const qm::Canvas::Cell& cell = display.canvas().at(column, row);
+            if (cell.color == qm::Color::Blue && cell.character != ' ') {
+                rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = '#';
+            }
         }
-        const float coordinate = corner.onX ? before.x : before.y;
-        EXPECT_TRUE(corner.atLeast ? coordinate >= corner.threshold : coordinate <= corner.threshold)
-            << "leg " << corner.legAfter << " turned at " << coordinate;
-        EXPECT_EQ(spriteOf(*mouse), corner.sprite) << "leg " << corner.legAfter;
-        const float speed = corner.onX ? 0.075f : 0.25f; // a turn on x starts a vertical leg
-        EXPECT_FLOAT_EQ(mouse->getSpeed(), speed) << "leg " << corner.legAfter;
     }
-    // Leg 11 ends off the right edge on row 16, costing 10 hit points and earning 10 points.
-    runSteps(300);
-    EXPECT_EQ(score.getHitPoints(), 90);
-    EXPECT_EQ(score.getPoints(), Mice::Reward);
+    display.presentFrame();
+    return rows;
+}
+
+// The sprite a mouse moving that way shows.
+const char* headingSprite(Vec2 direction) {
+    if (direction.x != 0.0f) {
+        return direction.x > 0.0f ? "mouse-right" : "mouse-left";
+    }
+    return direction.y > 0.0f ? "mouse-down" : "mouse-up";
+}
+
+// On the field, the cell a mouse stands in is always one the path's picture covers, from the left edge on row 2 to
+// the right edge on row 16, through all eleven legs; walking there costs 10 hit points and earns 10 points.
+TEST_F(MiceTest, WalksThePathAsItsPictureShowsItFromEntryToExit) {
+    const std::vector<std::string> path = drawnPath();
+    auto* mouse = new Mice;
+    int lastLeg = mouse->getPathLeg();
+    Vec2 entry{-1.0f, -1.0f};
+    Vec2 exit{-1.0f, -1.0f};
+    for (int step = 0; step < 3000 && !objectsOf<Mice>().empty(); ++step) {
+        const Vec2 at = mouse->getPosition();
+        const int column = static_cast<int>(std::floor(at.x + 0.5f));
+        const int row = static_cast<int>(std::floor(at.y + 0.5f));
+        if (column >= 0 && column < qm::Canvas::Columns) {
+            ASSERT_EQ(path[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], '#')
+                << "leg " << mouse->getPathLeg() << " at " << at.x << ", " << at.y;
+            entry = entry.x < 0.0f ? Vec2{static_cast<float>(column), static_cast<float>(row)} : entry;
+            exit = {static_cast<float>(column), static_cast<float>(row)};
+        }
+        ASSERT_EQ(spriteOf(*mouse), headingSprite(mouse->getDirection())) << "leg " << mouse->getPathLeg();
+        // Cells are 12.8 px wide and 32 px high: a mouse walks a quarter cell across or 0.075 of one down a step.
+        EXPECT_FLOAT_EQ(mouse->getSpeed(), mouse->getDirection().x != 0.0f ? 0.25f : 0.075f);
+        ASSERT_GE(mouse->getPathLeg(), lastLeg);
+        lastLeg = mouse->getPathLeg();
+        runSteps(1);
+    }
+    EXPECT_EQ(lastLeg, 11);
+    EXPECT_EQ(entry, (Vec2{0.0f, 2.0f}));
+    EXPECT_EQ(exit, (Vec2{79.0f, 16.0f}));
     EXPECT_TRUE(objectsOf<Mice>().empty());
+    EXPECT_EQ(score.getHitPoints(), 90);
+    EXPECT_EQ(score.getPoints(), 100 + Mice::Reward);
     EXPECT_EQ(countLog("Mouse killed"), 1);
 }
 
