@@ -1,5 +1,7 @@
-# Shared by play.sh and test.sh: installs missing Debian packages and builds into build/.
-# Sourced, not run: the caller sets QM_PACKAGES and QM_BUILD_DIR first.
+# Shared by play.sh, test.sh and scripts/sid-leg.sh (which sources it inside the sid root too). Sourced, not run, with
+# nothing to set first: it sets QM_ROOT and the Debian package lists (the QM_*_PACKAGES arrays at the end), and
+# defines the steps the scripts share: installing missing packages, building into a given folder, running a command
+# with the sanitizers' settings, and the example, fuzz and Windows legs.
 
 qm_missing_packages() {
     local package

@@ -1,6 +1,6 @@
 // Every difference between SFML 2.5 and SFML 3 that the engine meets, kept in this one place.
-// Only the display and input managers (with the display's glyph batch) include it, and the tests that read back
-// pixels, draw glyphs the plain way or make window events by hand.
+// Only the SFML side's window, glyph batch and input translation include it, and the tests and test support that
+// read back pixels, draw glyphs the plain way, ask the window system about a window or make window events by hand.
 #pragma once
 
 #include <SFML/Graphics.hpp>

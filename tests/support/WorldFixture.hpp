@@ -1,4 +1,5 @@
-// A started, empty world for each test, with every object left over destroyed afterwards.
+// A started, empty world of 80 x 24 cells (bounds and viewport) for each test, with every object left over destroyed
+// afterwards.
 #pragma once
 
 #include <quillmote/Event.hpp>
@@ -20,7 +21,8 @@ protected:
     qm::WorldManager& world = qm::WorldManager::instance();
 };
 
-// Destroys every object still in the world through the deletion pass.
+// Destroys every object still in the world at once, not through the deletion pass, then releases those that found
+// it full.
 void destroyAllObjects();
 
 // Records the type text of every event it receives; optionally runs an action on each.
