@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the whole suite in the normal build, the example game built and tested
-# against the engine installed from it, the core's and the game library's tests as Windows programs under wine, short
-# fuzz runs of the sprite loader and of the world, the whole suite again with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer (with a monkey test on the real game), and the normal build's suite once more on Debian
-# sid against SFML 3 (scripts/sid-leg.sh). Tests that need a window run under a virtual X server. QM_FUZZ_SECONDS
-# sets the length of each fuzz run (default 60), QM_MONKEY_SECONDS that of the monkey (default 120).
+# Sets up, builds and runs every test: the whole suite in the normal build, the engine built inside a game's project
+# that makes strict warnings errors, the example game built and tested against the engine installed from it, the core's
+# and the game library's tests as Windows programs under wine, short fuzz runs of the sprite loader and of the world,
+# the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (with a monkey test on the
+# real game), and the normal build's suite once more on Debian sid against SFML 3 (scripts/sid-leg.sh). Tests that need
+# a window run under a virtual X server. QM_FUZZ_SECONDS sets the length of each fuzz run (default 60),
+# QM_MONKEY_SECONDS that of the monkey (default 120).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
@@ -16,6 +17,10 @@ echo "=== Normal build"
 qm_build "$QM_ROOT/build" -DQM_WARNINGS_AS_ERRORS=ON
 (cd "$QM_ROOT/build" && "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
 
+echo "=== The engine added with add_subdirectory to a game's project under -Wshadow -Wconversion -Werror"
+cmake -S "$QM_ROOT/tests/consumer" -B "$QM_ROOT/build-consumer" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$QM_ROOT/build-consumer" -j "$(nproc)"
+
 echo "=== Example game against the installed engine"
 qm_example_leg "$QM_ROOT/build" "${xvfb[@]}"
 
@@ -24,7 +29,7 @@ qm_windows_leg "$QM_ROOT/build-windows"
 
 echo "=== Fuzz build (clang): sprite loader, then the world"
 CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_FUZZERS=ON \
-    -DQM_SANITIZE=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF
+    -DQM_SANITIZE=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF -DQM_WARNINGS_AS_ERRORS=ON
 qm_fuzz_sprites "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 qm_fuzz_world "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 

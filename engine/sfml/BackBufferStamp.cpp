@@ -3,6 +3,7 @@
 #include <SFML/OpenGL.hpp>
 
 #include <array>
+#include <cstddef>
 
 namespace qm {
 
@@ -15,7 +16,7 @@ constexpr int ByteMask = 0xFF;
 
 } // namespace
 
-BackBufferStamp::BackBufferStamp(sf::RenderWindow& window) : window(window), usable(false) {
+BackBufferStamp::BackBufferStamp(sf::RenderWindow& stampedWindow) : window(stampedWindow), usable(false) {
     if (window.setActive(true)) {
         GLint alphaBits = 0;
         glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
@@ -57,7 +58,7 @@ std::optional<std::uint32_t> BackBufferStamp::frameHeld() {
                  pixels.data());
     std::uint32_t frame = 0;
     for (int pixel = 0; pixel < StampPixels; ++pixel) {
-        frame |= static_cast<std::uint32_t>(pixels[4 * pixel + 3]) << (BitsPerByte * pixel);
+        frame |= static_cast<std::uint32_t>(pixels[static_cast<std::size_t>(4 * pixel + 3)]) << (BitsPerByte * pixel);
     }
     return frame;
 }

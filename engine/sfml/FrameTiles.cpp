@@ -39,9 +39,9 @@ bool sameBits(float one, float other) {
 
 } // namespace
 
-FrameTiles::FrameTiles(int width, int height, int tileWidth, int tileHeight)
-    : width(width), height(height), tileWidth(tileWidth), tileHeight(tileHeight),
-      columns((width + tileWidth - 1) / tileWidth), rows((height + tileHeight - 1) / tileHeight),
+FrameTiles::FrameTiles(int windowWidth, int windowHeight, int widthOfTile, int heightOfTile)
+    : width(windowWidth), height(windowHeight), tileWidth(widthOfTile), tileHeight(heightOfTile),
+      columns((windowWidth + widthOfTile - 1) / widthOfTile), rows((windowHeight + heightOfTile - 1) / heightOfTile),
       tileStarts(static_cast<std::size_t>(tileCount()) + 1, 0) {}
 
 void FrameTiles::assign(const std::vector<Canvas::Glyph>& glyphs, const ReachOf& reachOf) {

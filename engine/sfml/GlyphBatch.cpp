@@ -28,11 +28,11 @@ bool nearPixelCentre(float edge) {
 
 } // namespace
 
-GlyphBatch::GlyphBatch(sf::RenderTarget& target, const sf::Font* font, unsigned characterSize,
-                       sf::Vector2f backgroundOffset, sf::Vector2f backgroundSize)
-    : target(target), font(font), characterSize(characterSize), backgroundOffset(backgroundOffset),
-      backgroundSize(backgroundSize),
-      painted(static_cast<int>(target.getSize().x), static_cast<int>(target.getSize().y)) {
+GlyphBatch::GlyphBatch(sf::RenderTarget& drawTarget, const sf::Font* glyphFont, unsigned glyphSize,
+                       sf::Vector2f cellBackgroundOffset, sf::Vector2f cellBackgroundSize)
+    : target(drawTarget), font(glyphFont), characterSize(glyphSize), backgroundOffset(cellBackgroundOffset),
+      backgroundSize(cellBackgroundSize),
+      painted(static_cast<int>(drawTarget.getSize().x), static_cast<int>(drawTarget.getSize().y)) {
     if (font) {
         preloadPrintableGlyphs();
     }

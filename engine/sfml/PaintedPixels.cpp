@@ -50,9 +50,9 @@ int highestBit(std::uint64_t word) {
 
 } // namespace
 
-PaintedPixels::PaintedPixels(int width, int height)
-    : width(width), height(height), wordsPerRow((width + WordBits - 1) / WordBits),
-      bits(static_cast<std::size_t>(wordsPerRow) * static_cast<std::size_t>(height)) {}
+PaintedPixels::PaintedPixels(int windowWidth, int windowHeight)
+    : width(windowWidth), height(windowHeight), wordsPerRow((windowWidth + WordBits - 1) / WordBits),
+      bits(static_cast<std::size_t>(wordsPerRow) * static_cast<std::size_t>(windowHeight)) {}
 
 void PaintedPixels::clear() {
     std::fill(bits.begin(), bits.end(), 0);

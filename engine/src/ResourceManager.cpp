@@ -36,7 +36,7 @@ Color readColor(const std::string& line) {
 // A CR directly before the LF, or before the end of the stream, belongs to the line end.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : in(in) {}
+    explicit LineReader(std::istream& stream) : in(stream) {}
 
     // The next line read the way atoi reads it (blanks, a sign, digits up to the first other character, 0 without
     // digits), saturating at the int range instead of overflowing; 0 when no line is left.

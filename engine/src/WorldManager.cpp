@@ -85,10 +85,10 @@ void WorldManager::queueDeletion(Object* object) {
     }
 }
 
-std::vector<Object*> WorldManager::findByType(const std::string& type) const {
+std::vector<Object*> WorldManager::findByType(const std::string& wantedType) const {
     std::vector<Object*> found;
     for (std::int32_t i = 0; i < objects.size(); ++i) {
-        if (objects[i]->getType() == type) {
+        if (objects[i]->getType() == wantedType) {
             found.push_back(objects[i]);
         }
     }
