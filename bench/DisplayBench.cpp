@@ -10,7 +10,7 @@
 #include "ReferenceRenderer.hpp"
 #include "ScoreManager.hpp"
 #include "Screens.hpp"
-#include "SfmlWindow.hpp"
+#include "SfmlWindowProbe.hpp"
 #include "SpriteManifest.hpp"
 #include "Waves.hpp"
 #include <quillmote/Canvas.hpp>
@@ -192,7 +192,7 @@ void registerFrame(const std::string& frame, Heap heap, std::function<void()> dr
     benchmark::RegisterBenchmark(name.c_str(),
                                  [heap, drawFrame](benchmark::State& state) {
                                      drawFrames(state, heap, [&drawFrame] {
-                                         qm::openSfmlWindow()->forgetPicture();
+                                         qm::SfmlWindowProbe(*qm::openSfmlWindow()).forgetPicture();
                                          drawFrame();
                                      });
                                  })
@@ -214,7 +214,7 @@ void registerSequence(const std::string& sequence, const std::vector<Glyphs>& fr
     const std::string name = sequence + "/" + drawing.name;
     benchmark::RegisterBenchmark(name.c_str(),
                                  [&frames, drawing](benchmark::State& state) {
-                                     qm::SfmlWindow& window = *qm::openSfmlWindow();
+                                     qm::SfmlWindowProbe window(*qm::openSfmlWindow());
                                      if (drawing.tileWidth > 0) {
                                          window.setTileSize(drawing.tileWidth, drawing.tileHeight);
                                      }
@@ -235,8 +235,9 @@ void registerSequence(const std::string& sequence, const std::vector<Glyphs>& fr
 void registerFloor() {
     benchmark::RegisterBenchmark("Floor/ClearAndPresent",
                                  [](benchmark::State& state) {
+                                     qm::SfmlWindowProbe probe(*qm::openSfmlWindow());
                                      sf::RenderWindow& window =
-                                         qm::openSfmlWindow()->windowAfter(qm::DisplayManager::instance().canvas());
+                                         probe.windowAfter(qm::DisplayManager::instance().canvas());
                                      for (auto _ : state) {
                                          window.clear(sf::Color::Black);
                                          window.display();

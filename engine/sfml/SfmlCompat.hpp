@@ -1,6 +1,7 @@
 // Every difference between SFML 2.5 and SFML 3 that the engine meets, kept in this one place.
-// Only the SFML side's window, glyph batch and input translation include it, and the tests and test support that
-// read back pixels, draw glyphs the plain way, ask the window system about a window or make window events by hand.
+// Only the SFML side's window, glyph batch and input translation include it, and the tests: directly to draw glyphs
+// the plain way or name the keys that differ, or through tests/support/SfmlTestCompat.hpp, which adds the
+// differences only tests meet.
 #pragma once
 
 #include <SFML/Graphics.hpp>
@@ -27,25 +28,6 @@ inline bool openFont(sf::Font& font, const std::string& fileName) {
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
     return std::make_unique<sf::Text>(font, sf::String(), characterSize);
-}
-
-// For tests: what has been drawn into the window's back buffer since it was last cleared, and the window's
-// handle for asking the window system about it.
-inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
-    sf::Texture texture(window.getSize());
-    texture.update(window);
-    return texture.copyToImage();
-}
-
-inline void setPixel(sf::Image& image, unsigned x, unsigned y, sf::Color color) {
-    image.setPixel({x, y}, color);
-}
-inline sf::Color pixelOf(const sf::Image& image, unsigned x, unsigned y) {
-    return image.getPixel({x, y});
-}
-
-inline sf::WindowHandle nativeHandle(const sf::Window& window) {
-    return window.getNativeHandle();
 }
 
 // A rectangle's top-left corner and its size: members in SFML 3, four numbers in SFML 2.5.
@@ -81,24 +63,6 @@ inline bool openFont(sf::Font& font, const std::string& fileName) {
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
     return std::make_unique<sf::Text>(sf::String(), font, characterSize);
-}
-
-inline sf::Image copyBackBuffer(const sf::RenderWindow& window) {
-    sf::Texture texture;
-    texture.create(window.getSize().x, window.getSize().y);
-    texture.update(window);
-    return texture.copyToImage();
-}
-
-inline void setPixel(sf::Image& image, unsigned x, unsigned y, sf::Color color) {
-    image.setPixel(x, y, color);
-}
-inline sf::Color pixelOf(const sf::Image& image, unsigned x, unsigned y) {
-    return image.getPixel(x, y);
-}
-
-inline sf::WindowHandle nativeHandle(const sf::Window& window) {
-    return window.getSystemHandle();
 }
 
 template <typename T> sf::Vector2<T> cornerOf(const sf::Rect<T>& rect) {
@@ -166,49 +130,6 @@ inline std::optional<ButtonPress> buttonPress(const sf::Event& event) {
     return std::nullopt;
 }
 
-// Window events made by hand, so that their translation can be tested without a window.
-namespace made {
-
-inline sf::Event keyPressed(sf::Keyboard::Key key) {
-    sf::Event::KeyPressed pressed;
-    pressed.code = key;
-    return sf::Event(pressed);
-}
-inline sf::Event keyReleased(sf::Keyboard::Key key) {
-    sf::Event::KeyReleased released;
-    released.code = key;
-    return sf::Event(released);
-}
-inline sf::Event pointerMoved(int x, int y) {
-    return sf::Event(sf::Event::MouseMoved{{x, y}});
-}
-inline sf::Event buttonPressed(sf::Mouse::Button button, int x, int y) {
-    return sf::Event(sf::Event::MouseButtonPressed{button, {x, y}});
-}
-inline sf::Event buttonReleased(sf::Mouse::Button button, int x, int y) {
-    return sf::Event(sf::Event::MouseButtonReleased{button, {x, y}});
-}
-inline sf::Event wheelScrolled(float delta, int x, int y) {
-    return sf::Event(sf::Event::MouseWheelScrolled{sf::Mouse::Wheel::Vertical, delta, {x, y}});
-}
-inline sf::Event closed() {
-    return sf::Event(sf::Event::Closed{});
-}
-inline sf::Event resized(unsigned width, unsigned height) {
-    return sf::Event(sf::Event::Resized{{width, height}});
-}
-inline sf::Event textEntered(char32_t character) {
-    return sf::Event(sf::Event::TextEntered{character});
-}
-inline sf::Event focusLost() {
-    return sf::Event(sf::Event::FocusLost{});
-}
-inline sf::Event pointerLeft() {
-    return sf::Event(sf::Event::MouseLeft{});
-}
-
-} // namespace made
-
 #else
 
 constexpr sf::Keyboard::Key GraveKey = sf::Keyboard::Tilde;
@@ -251,66 +172,6 @@ inline std::optional<ButtonPress> buttonPress(const sf::Event& event) {
     return std::nullopt;
 }
 
-// Window events made by hand, so that their translation can be tested without a window.
-namespace made {
-
-inline sf::Event ofType(sf::Event::EventType type) {
-    sf::Event event{};
-    event.type = type;
-    return event;
-}
-inline sf::Event keyPressed(sf::Keyboard::Key key) {
-    sf::Event event = ofType(sf::Event::KeyPressed);
-    event.key.code = key;
-    return event;
-}
-inline sf::Event keyReleased(sf::Keyboard::Key key) {
-    sf::Event event = ofType(sf::Event::KeyReleased);
-    event.key.code = key;
-    return event;
-}
-inline sf::Event pointerMoved(int x, int y) {
-    sf::Event event = ofType(sf::Event::MouseMoved);
-    event.mouseMove = {x, y};
-    return event;
-}
-inline sf::Event buttonPressed(sf::Mouse::Button button, int x, int y) {
-    sf::Event event = ofType(sf::Event::MouseButtonPressed);
-    event.mouseButton = {button, x, y};
-    return event;
-}
-inline sf::Event buttonReleased(sf::Mouse::Button button, int x, int y) {
-    sf::Event event = ofType(sf::Event::MouseButtonReleased);
-    event.mouseButton = {button, x, y};
-    return event;
-}
-inline sf::Event wheelScrolled(float delta, int x, int y) {
-    sf::Event event = ofType(sf::Event::MouseWheelScrolled);
-    event.mouseWheelScroll = {sf::Mouse::VerticalWheel, delta, x, y};
-    return event;
-}
-inline sf::Event closed() {
-    return ofType(sf::Event::Closed);
-}
-inline sf::Event resized(unsigned width, unsigned height) {
-    sf::Event event = ofType(sf::Event::Resized);
-    event.size = {width, height};
-    return event;
-}
-inline sf::Event textEntered(char32_t character) {
-    sf::Event event = ofType(sf::Event::TextEntered);
-    event.text.unicode = static_cast<sf::Uint32>(character);
-    return event;
-}
-inline sf::Event focusLost() {
-    return ofType(sf::Event::LostFocus);
-}
-inline sf::Event pointerLeft() {
-    return ofType(sf::Event::MouseLeft);
-}
-
-} // namespace made
-
 #endif
 
 } // namespace qm::sfml
@@ -342,12 +203,6 @@ inline bool mayLosePicture(const sf::Event& event) {
     return event.is<sf::Event::Resized>() || event.is<sf::Event::FocusGained>();
 }
 
-namespace made {
-inline sf::Event focusGained() {
-    return sf::Event(sf::Event::FocusGained{});
-}
-} // namespace made
-
 #else
 
 inline void clipTo(sf::RenderTarget& target, int left, int top, int right, int bottom) {
@@ -366,12 +221,6 @@ inline void clipNothing(sf::RenderTarget& target) {
 inline bool mayLosePicture(const sf::Event& event) {
     return event.type == sf::Event::Resized || event.type == sf::Event::GainedFocus;
 }
-
-namespace made {
-inline sf::Event focusGained() {
-    return ofType(sf::Event::GainedFocus);
-}
-} // namespace made
 
 #endif
 

@@ -29,6 +29,11 @@ public:
     std::optional<InputEvent> nextInputEvent() override;
     void setKeyRepeatEnabled(bool enabled) override;
 
+private:
+    // Tests and benchmarks read and steer the window through it, from their own support code: the engine needs none
+    // of the members it reaches.
+    friend class SfmlWindowProbe;
+
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
     // from it comes after them. The frame after is drawn whole.
     sf::RenderWindow& windowAfter(const Canvas& canvas);
@@ -43,7 +48,6 @@ public:
     // empty function stops the calls.
     void watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher);
 
-private:
     struct ShownFrame {
         std::uint32_t number = 0; // 0: none
         FrameTiles tiles;

@@ -3,7 +3,7 @@
 #include "DisplayFixture.hpp"
 #include "ScratchDirectory.hpp"
 #include "ScreenCapture.hpp"
-#include "SfmlCompat.hpp"
+#include "SfmlTestCompat.hpp"
 #include "XWindowProperties.hpp"
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/LogManager.hpp>

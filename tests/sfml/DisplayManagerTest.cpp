@@ -5,7 +5,7 @@
 #include "DisplayFixture.hpp"
 #include "ScratchDirectory.hpp"
 #include "ScreenCapture.hpp"
-#include "SfmlCompat.hpp"
+#include "SfmlTestCompat.hpp"
 #include "SfmlWindow.hpp"
 #include "XWindowProperties.hpp"
 #include <quillmote/InputManager.hpp>

@@ -10,8 +10,8 @@
 #include "ReferenceRenderer.hpp"
 #include "ScreenCapture.hpp"
 #include "Screens.hpp"
-#include "SfmlCompat.hpp"
-#include "SfmlWindow.hpp"
+#include "SfmlTestCompat.hpp"
+#include "SfmlWindowProbe.hpp"
 #include "Trap.hpp"
 #include <quillmote/ViewObject.hpp>
 
@@ -493,7 +493,8 @@ TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
     world.draw();
     const ScreenCapture keptCover = ScreenCapture::ofFrameShown(display);
 
-    qm::openSfmlWindow()->forgetPicture(); // as a resize or the window coming back to the front does
+    // As a resize or the window coming back to the front does.
+    qm::SfmlWindowProbe(*qm::openSfmlWindow()).forgetPicture();
     world.draw();
     const ScreenCapture afterForgetting = ScreenCapture::ofFrameShown(display);
 
@@ -547,7 +548,7 @@ TEST_F(FrameSequenceTest, ABackBufferHoldingTheFrameBeforeLast) {
         }
         drawGlyphs(screen);
     };
-    qm::SfmlWindow& shownWindow = *qm::openSfmlWindow();
+    qm::SfmlWindowProbe shownWindow(*qm::openSfmlWindow());
     const auto showKeeping = [&](sf::Image& kept) {
         shownWindow.watchFramesShown(
             [&kept](const sf::RenderWindow& drawn) { kept = qm::sfml::copyBackBuffer(drawn); });

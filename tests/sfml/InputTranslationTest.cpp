@@ -1,6 +1,7 @@
 // The window's keys, buttons and events in the engine's terms; made by hand, so no window is needed.
 #include "InputTranslation.hpp"
 #include "SfmlCompat.hpp"
+#include "SfmlTestCompat.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DisplayFixture.hpp"
 
-#include "SfmlWindow.hpp"
+#include "SfmlWindowProbe.hpp"
 
 #include <filesystem>
 
@@ -17,10 +17,10 @@ qm::DisplayManager& startTestDisplay() {
 
 sf::RenderWindow* displayWindow() {
     qm::SfmlWindow* window = qm::openSfmlWindow();
-    return window ? &window->windowAfter(qm::DisplayManager::instance().canvas()) : nullptr;
+    return window ? &qm::SfmlWindowProbe(*window).windowAfter(qm::DisplayManager::instance().canvas()) : nullptr;
 }
 
 const sf::Font* displayFont() {
-    const qm::SfmlWindow* window = qm::openSfmlWindow();
-    return window ? window->font() : nullptr;
+    qm::SfmlWindow* window = qm::openSfmlWindow();
+    return window ? qm::SfmlWindowProbe(*window).font() : nullptr;
 }

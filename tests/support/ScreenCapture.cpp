@@ -1,7 +1,7 @@
 #include "ScreenCapture.hpp"
 
-#include "SfmlCompat.hpp"
-#include "SfmlWindow.hpp"
+#include "SfmlTestCompat.hpp"
+#include "SfmlWindowProbe.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +25,10 @@ PixelRect cellBackgroundPixels(const qm::DisplayManager& display, int column, in
 }
 
 ScreenCapture::ScreenCapture(const qm::DisplayManager& display)
-    : image(qm::sfml::copyBackBuffer(qm::openSfmlWindow()->windowAfter(display.canvas()))) {}
+    : image(qm::sfml::copyBackBuffer(qm::SfmlWindowProbe(*qm::openSfmlWindow()).windowAfter(display.canvas()))) {}
 
 ScreenCapture ScreenCapture::ofFrameShown(qm::DisplayManager& display) {
-    qm::SfmlWindow& window = *qm::openSfmlWindow();
+    qm::SfmlWindowProbe window(*qm::openSfmlWindow());
     std::optional<sf::Image> shown;
     window.watchFramesShown([&shown](const sf::RenderWindow& drawn) { shown = qm::sfml::copyBackBuffer(drawn); });
     display.presentFrame();
