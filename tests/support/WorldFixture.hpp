@@ -20,7 +20,7 @@ protected:
     qm::WorldManager& world = qm::WorldManager::instance();
 };
 
-// Destroys every object still in the world through the deletion pass.
+// Destroys every object the world holds or knows of.
 void destroyAllObjects();
 
 // Records the type text of every event it receives; optionally runs an action on each.
