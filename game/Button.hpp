@@ -13,8 +13,8 @@ public:
     int handleEvent(const qm::Event& event) override;
     virtual void onClick() = 0;
 
-    // Whether a window pixel lies in the button's box; all four edges count.
-    bool contains(qm::Vec2 pixels) const;
+    // Whether a cell lies in the button's box; all four edges count.
+    bool contains(qm::Vec2 cell) const;
 };
 
 // What a trap button sells and how the new trap is set up.
