@@ -33,9 +33,9 @@ int Button::handleEvent(const qm::Event& event) {
 }
 
 bool Button::contains(qm::Vec2 cell) const {
-    const qm::BoundingBox box = qm::worldBox(*this);
-    return box.corner.x <= cell.x && cell.x <= box.corner.x + box.width && box.corner.y <= cell.y &&
-           cell.y <= box.corner.y + box.height;
+    const qm::BoundingBox area = qm::worldBox(*this);
+    return area.corner.x <= cell.x && cell.x <= area.corner.x + area.width && area.corner.y <= cell.y &&
+           cell.y <= area.corner.y + area.height;
 }
 
 void TrapButton::onClick() {

@@ -25,7 +25,7 @@ struct TrapOffer {
     std::int32_t cooldown;
     std::int32_t radius;
     std::int32_t effectDuration;
-    Trap* (*makeTrap)();
+    Trap* (*makeTrap)(); // nullptr when the world is full
 };
 
 // Spends the offer's cost and hangs a new trap on the pointer, if the player has the points.

@@ -58,9 +58,9 @@ MiceWave::MiceWave(const std::array<std::int32_t, AttackCount>& waveAttackIds) :
 }
 
 MiceAttack* MiceWave::attack(std::int32_t index) const {
-    const std::int32_t id = attackIds[static_cast<std::size_t>(index)];
+    const std::int32_t wanted = attackIds[static_cast<std::size_t>(index)];
     for (MiceAttack* candidate : qm::WorldManager::instance().findAll<MiceAttack>()) {
-        if (candidate->getId() == id) {
+        if (candidate->getId() == wanted) {
             return candidate;
         }
     }
