@@ -3,7 +3,6 @@
 #include "ScoreManager.hpp"
 #include "Trap.hpp"
 #include "Waves.hpp"
-#include <quillmote/DisplayManager.hpp>
 #include <quillmote/Event.hpp>
 #include <quillmote/InputManager.hpp>
 #include <quillmote/LogManager.hpp>
@@ -12,7 +11,7 @@
 namespace {
 
 template <typename Kind> Trap* make() {
-    return new Kind;
+    return qm::spawn<Kind>();
 }
 
 const TrapOffer MouseTrapOffer{100, "Mouse Trap Button was clicked", "mouse-trap", 100, 100, 10, make<MouseTrap>};
@@ -27,17 +26,16 @@ int Button::handleEvent(const qm::Event& event) {
     if (!mouse) {
         return 0;
     }
-    if (mouse->action == qm::MouseAction::Clicked && contains(mouse->position)) {
+    if (mouse->action == qm::MouseAction::Clicked && contains(mouse->cell)) {
         onClick();
     }
     return 1;
 }
 
-bool Button::contains(qm::Vec2 pixels) const {
-    const qm::BoundingBox box = qm::worldBox(*this);
-    const qm::Vec2 cell = qm::DisplayManager::instance().pixelsToCells(pixels);
-    return box.corner.x <= cell.x && cell.x <= box.corner.x + box.width && box.corner.y <= cell.y &&
-           cell.y <= box.corner.y + box.height;
+bool Button::contains(qm::Vec2 cell) const {
+    const qm::BoundingBox area = qm::worldBox(*this);
+    return area.corner.x <= cell.x && cell.x <= area.corner.x + area.width && area.corner.y <= cell.y &&
+           cell.y <= area.corner.y + area.height;
 }
 
 void TrapButton::onClick() {
@@ -48,18 +46,18 @@ void TrapButton::onClick() {
         log.writeLine("not enough points");
         return;
     }
-    // A trap made now would never enter the world: the points would buy nothing.
-    if (!qm::WorldManager::instance().hasRoom()) {
+    // A trap the world has no room for would be gone before it is placed: the points would buy nothing.
+    Trap* trap = offer.makeTrap();
+    if (!trap) {
         log.writeLine("No room for a new trap");
         return;
     }
     log.writeLine("Subtracted points");
     score.setPoints(score.getPoints() - offer.cost);
 
-    Trap* trap = offer.makeTrap();
     trap->setType("Trap");
     trap->assignSprite(offer.spriteLabel);
-    trap->setPosition(qm::DisplayManager::instance().pixelsToCells(qm::InputManager::instance().mousePosition()));
+    trap->setPosition(qm::InputManager::instance().mouseCell());
     trap->setGrabbed(true);
     trap->setLayer(2);
     trap->setCooldownLength(offer.cooldown);

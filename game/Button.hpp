@@ -13,8 +13,8 @@ public:
     int handleEvent(const qm::Event& event) override;
     virtual void onClick() = 0;
 
-    // Whether a window pixel lies in the button's box; all four edges count.
-    bool contains(qm::Vec2 pixels) const;
+    // Whether a cell lies in the button's box; all four edges count.
+    bool contains(qm::Vec2 cell) const;
 };
 
 // What a trap button sells and how the new trap is set up.
@@ -25,7 +25,7 @@ struct TrapOffer {
     std::int32_t cooldown;
     std::int32_t radius;
     std::int32_t effectDuration;
-    Trap* (*makeTrap)();
+    Trap* (*makeTrap)(); // nullptr when the world is full
 };
 
 // Spends the offer's cost and hangs a new trap on the pointer, if the player has the points.

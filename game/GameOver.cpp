@@ -22,7 +22,7 @@ int GameOver::draw() {
 int GameOver::handleEvent(const qm::Event& event) {
     const EventKeyboard* press = qm::asKeyboardEvent(event);
     if (press && press->key == qm::KeyCode::C) {
-        qm::WorldManager::instance().queueDeletion(this);
+        destroy();
         qm::GameManager::instance().setGameOver(true);
     }
     return 0;

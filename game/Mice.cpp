@@ -81,22 +81,13 @@ Mice::~Mice() {
     score.setPoints(score.getPoints() + Reward);
 }
 
-int Mice::handleEvent(const qm::Event& event) {
-    if (qm::asStepEvent(event)) {
-        walk();
-    } else if (qm::asOutEvent(event)) {
-        escape();
-    }
-    return 0;
-}
-
 void Mice::walk() {
     if (slowPending) {
         slowPending = false;
         scaleWalkVelocity(speedMultiplier);
     }
     if (health <= 0) {
-        qm::WorldManager::instance().queueDeletion(this);
+        destroy();
         return;
     }
     if (glueSteps > 0 && --glueSteps == 0) {
@@ -194,5 +185,5 @@ void Mice::escape() {
     }
     qm::EventView view(qm::HitPointsCaption, after - before);
     qm::WorldManager::instance().broadcastEvent(view);
-    qm::WorldManager::instance().queueDeletion(this);
+    destroy();
 }

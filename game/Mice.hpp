@@ -16,7 +16,6 @@ public:
 
     Mice();
     ~Mice() override;
-    int handleEvent(const qm::Event& event) override;
 
     // One step: pending slow-down, death, glue and repellent wearing off, then the turn rules.
     void walk();
@@ -39,6 +38,10 @@ public:
     std::int32_t getPathLeg() const { return pathLeg; }
     std::int32_t getPathDirection() const { return pathDirection; }
     qm::Vec2 getWalkVelocity() const { return walkVelocity; }
+
+protected:
+    void onStep() override { walk(); }
+    void onOut() override { escape(); }
 
 private:
     void followPath(bool forward);

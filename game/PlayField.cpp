@@ -58,7 +58,7 @@ void buildPlayField(GameStart* start) {
     path->setLayer(0);
     path->setPosition({static_cast<float>(display.cellsWide() / 2), static_cast<float>(display.cellsHigh() / 2 - 3)});
 
-    qm::WorldManager::instance().queueDeletion(start);
+    start->destroy();
 }
 
 int Reticle::draw() {
@@ -70,6 +70,6 @@ int Reticle::handleEvent(const qm::Event& event) {
     if (!mouse || mouse->action != qm::MouseAction::Moved) {
         return 0;
     }
-    setPosition(qm::DisplayManager::instance().pixelsToCells(mouse->position));
+    setPosition(mouse->cell);
     return 1;
 }

@@ -4,7 +4,6 @@
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/Event.hpp>
 #include <quillmote/GameManager.hpp>
-#include <quillmote/WorldManager.hpp>
 
 namespace {
 
@@ -29,7 +28,7 @@ int GameStart::handleEvent(const qm::Event& event) {
     switch (press->key) {
     case qm::KeyCode::I:
         new Instructions;
-        qm::WorldManager::instance().queueDeletion(this);
+        destroy();
         break;
     case qm::KeyCode::P:
         buildPlayField(this);
@@ -54,7 +53,7 @@ int Instructions::handleEvent(const qm::Event& event) {
     }
     if (press->key == qm::KeyCode::B) {
         new GameStart;
-        qm::WorldManager::instance().queueDeletion(this);
+        destroy();
     }
     return 1;
 }

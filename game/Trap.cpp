@@ -17,15 +17,10 @@ constexpr double CrossCellHeightFactor = 0.03125; // 1 / 32
 
 } // namespace
 
-int Trap::handleEvent(const qm::Event& event) {
-    if (qm::asStepEvent(event)) {
-        updateTrap();
-    } else if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
-        if (mouse->action == qm::MouseAction::Clicked && grabbed) {
-            tryToPlace();
-        }
+void Trap::onMouse(const qm::EventMouse& mouse) {
+    if (mouse.action == qm::MouseAction::Clicked && grabbed) {
+        tryToPlace();
     }
-    return 0;
 }
 
 void Trap::tryToPlace() {
@@ -58,8 +53,7 @@ void Trap::step(bool searchForMouse) {
 }
 
 void Trap::followPointer() {
-    qm::DisplayManager& display = qm::DisplayManager::instance();
-    const qm::Vec2 cell = display.pixelsToCells(qm::InputManager::instance().mousePosition());
+    const qm::Vec2 cell = qm::InputManager::instance().mouseCell();
     qm::LogManager::instance().writeLine("Grabbed, moving to: (%f, %f)", cell.x, cell.y);
     setPosition(cell);
 }
@@ -74,8 +68,7 @@ bool Trap::isWithinReach(const Mice& mouse) const {
 
 std::vector<Mice*> Trap::miceWithinReach() const {
     std::vector<Mice*> within;
-    for (qm::Object* object : qm::WorldManager::instance().findByType("mouse")) {
-        auto* mouse = static_cast<Mice*>(object);
+    for (Mice* mouse : qm::WorldManager::instance().findAll<Mice>()) {
         if (isWithinReach(*mouse)) {
             within.push_back(mouse);
         }

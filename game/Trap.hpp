@@ -16,7 +16,6 @@ public:
     // The first frame of the sprite, and the red range cross while held or acting.
     int draw() override;
     ~Trap() override = default;
-    int handleEvent(const qm::Event& event) override;
     virtual void affectMice() {}
     virtual void updateTrap() { step(true); }
 
@@ -38,6 +37,9 @@ public:
     bool isActive() const { return active; }
 
 protected:
+    void onStep() override { updateTrap(); }
+    // A click drops a held trap where nothing that collides is in the way.
+    void onMouse(const qm::EventMouse& mouse) override;
     // One step of the rhythm; an armed trap waits for a mouse within reach when searchForMouse is set.
     void step(bool searchForMouse);
     void forEachMouseWithinReach(const std::function<void(Mice&)>& effect) const;

@@ -29,19 +29,18 @@ void MiceAttack::startAttack() {
     gameLog().writeLine("Set waiting counter");
 }
 
-int MiceAttack::handleEvent(const qm::Event& event) {
-    if (!qm::asStepEvent(event) || spawnedCount == -1) {
-        return 0;
+void MiceAttack::onStep() {
+    if (spawnedCount == -1) {
+        return;
     }
     if (waitSteps > 0) {
         gameLog().writeLine("Waiting on counter");
         --waitSteps;
     } else if (mouseCount == 1) {
-        qm::WorldManager::instance().queueDeletion(this); // its only mouse went out at the start
+        destroy(); // its only mouse went out at the start
     } else {
         sendNextMouse();
     }
-    return 0;
 }
 
 void MiceAttack::sendNextMouse() {
@@ -50,7 +49,7 @@ void MiceAttack::sendNextMouse() {
     waitSteps = spawnInterval * StepsPerSecond;
     if (++spawnedCount == mouseCount) {
         spawnedCount = -1;
-        qm::WorldManager::instance().queueDeletion(this);
+        destroy();
     }
 }
 
@@ -59,22 +58,22 @@ MiceWave::MiceWave(const std::array<std::int32_t, AttackCount>& waveAttackIds) :
 }
 
 MiceAttack* MiceWave::attack(std::int32_t index) const {
-    const std::int32_t id = attackIds[static_cast<std::size_t>(index)];
-    for (qm::Object* object : qm::WorldManager::instance().findByType("aa")) {
-        if (object->getId() == id) {
-            return static_cast<MiceAttack*>(object);
+    const std::int32_t wanted = attackIds[static_cast<std::size_t>(index)];
+    for (MiceAttack* candidate : qm::WorldManager::instance().findAll<MiceAttack>()) {
+        if (candidate->getId() == wanted) {
+            return candidate;
         }
     }
     return nullptr;
 }
 
-int MiceWave::handleEvent(const qm::Event& event) {
-    if (!qm::asStepEvent(event) || nextAttack == -1) {
-        return 0;
+void MiceWave::onStep() {
+    if (nextAttack == -1) {
+        return;
     }
     if (waitSteps > 0) {
         --waitSteps;
-        return 0;
+        return;
     }
     gameLog().writeLine("Spawning attack number, %d", nextAttack);
     if (MiceAttack* next = attack(nextAttack)) {
@@ -83,9 +82,8 @@ int MiceWave::handleEvent(const qm::Event& event) {
     waitSteps = attackInterval * StepsPerSecond;
     if (++nextAttack == AttackCount) {
         nextAttack = -1;
-        qm::WorldManager::instance().queueDeletion(this);
+        destroy();
     }
-    return 0;
 }
 
 MiceWave* generateWave(std::int32_t w) {

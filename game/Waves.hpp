@@ -10,7 +10,6 @@
 class MiceAttack : public qm::Object {
 public:
     MiceAttack();
-    int handleEvent(const qm::Event& event) override;
 
     // Sends the first mouse and starts counting towards the next.
     void startAttack();
@@ -21,6 +20,9 @@ public:
     std::int32_t spawnedCount = -1; // -1 while idle and once done
     std::int32_t speedBonus = 0;
     std::int32_t healthBonus = 0;
+
+protected:
+    void onStep() override;
 
 private:
     void sendNextMouse();
@@ -33,7 +35,6 @@ public:
     static constexpr std::int32_t AttackCount = 3;
 
     explicit MiceWave(const std::array<std::int32_t, AttackCount>& waveAttackIds);
-    int handleEvent(const qm::Event& event) override;
 
     // The attack at that index while it is in the world, else nullptr.
     MiceAttack* attack(std::int32_t index) const;
@@ -42,6 +43,9 @@ public:
     std::int32_t attackInterval = 0; // seconds
     std::int32_t waitSteps = -1;
     std::int32_t nextAttack = -1; // -1 while idle and once done
+
+protected:
+    void onStep() override;
 };
 
 // Builds wave number w: its three attacks and the wave, all registered with the world, idle.

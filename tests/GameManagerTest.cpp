@@ -15,7 +15,6 @@ namespace {
 
 class GameManagerTest : public WorldFixture {
 protected:
-    GameManagerTest() { game.setGameOver(false); }
     void TearDown() override {
         qm::LogManager::instance().shutdown();
         game.configure(qm::Settings());
@@ -138,6 +137,21 @@ TEST_F(GameManagerTest, SettingsNameTheLogAndPaceAndLogTheFrames) {
     EXPECT_EQ(countLines("\\]: Started running game manager\n"), 1);
     EXPECT_EQ(countLines("Run time"), 0);
     EXPECT_LT(elapsed, std::chrono::milliseconds(10 * 33 - 100)); // 1 ms frames, not the default 33 ms
+}
+
+TEST_F(GameManagerTest, StartingAgainAfterShutdownRunsFramesAgain) {
+    game.setGameOver(true); // as an earlier game's end leaves it
+    ASSERT_EQ(game.start(), 0);
+    EXPECT_FALSE(game.isGameOver());
+    EXPECT_EQ(game.runFrames(2), 2);
+    game.shutdown();
+    EXPECT_EQ(game.runFrames(1), 0);
+
+    ASSERT_EQ(game.start(), 0);
+    auto* counter = new StepCounter(100);
+    EXPECT_EQ(game.runFrames(3), 3);
+    EXPECT_EQ(counter->steps, 3);
+    game.shutdown();
 }
 
 TEST_F(GameManagerTest, RunFramesRunsWholeFramesWithoutSleepingAndStopsAtGameOver) {

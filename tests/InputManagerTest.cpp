@@ -84,6 +84,19 @@ TEST_F(InputEvents, APointerMoveIsReportedInWindowPixelsAndRemembered) {
     EXPECT_EQ(qm::DisplayManager::instance().pixelsToCells(input.mousePosition()), (qm::Vec2{50.0f, 3.0f}));
 }
 
+// The pointer's cell comes with every mouse event, and the last move's is kept: a game never converts pixels.
+TEST_F(InputEvents, EveryMouseEventCarriesItsCell) {
+    std::vector<qm::Vec2> cells;
+    probe->onEvent = [&](const qm::Event& event) {
+        if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
+            cells.push_back(mouse->cell);
+        }
+    };
+    deliver({pointerMoved(128, 640), buttonPressed(MouseButton::Left, 640, 16), pointerMoved(1023, 767)});
+    EXPECT_EQ(cells, (std::vector<qm::Vec2>{{10.0f, 20.0f}, {50.0f, 0.5f}, {1023.0f / 12.8f, 767.0f / 32.0f}}));
+    EXPECT_EQ(input.mouseCell(), (qm::Vec2{1023.0f / 12.8f, 767.0f / 32.0f}));
+}
+
 TEST_F(InputEvents, AButtonPressIsAClickAtItsOwnPositionThatLeavesThePointerAlone) {
     const struct {
         MouseButton button;

@@ -58,6 +58,22 @@ TEST_F(ObjectGroupTest, CopiesAreIndependentAndMovesEmptyTheSource) {
     EXPECT_EQ(group.size(), 0); // NOLINT(bugprone-use-after-move): the emptied source is the point
 }
 
+TEST_F(ObjectGroupTest, RangeForVisitsTheMembersInOrder) {
+    qm::ObjectGroup group;
+    for (qm::Object* member : group) {
+        ADD_FAILURE() << "an empty group has no member " << member->getId();
+    }
+    for (qm::Object* member : {c, a, b, a}) {
+        group.insert(member);
+    }
+    group.remove(a);
+    std::vector<qm::Object*> visited;
+    for (qm::Object* member : group) {
+        visited.push_back(member);
+    }
+    EXPECT_EQ(visited, (std::vector<qm::Object*>{c, a, b}));
+}
+
 TEST_F(ObjectGroupTest, MembershipInOneGroupIsIndependentOfAnother) {
     qm::ObjectGroup first, second;
     first.insert(a);

@@ -1,8 +1,12 @@
 #include "AwkwardFloats.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/InputManager.hpp>
 #include <quillmote/Object.hpp>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,106 @@ TEST_F(ObjectTest, BaseHandlerIgnoresEveryEvent) {
     EXPECT_EQ(object.handleEvent(qm::EventStep()), 0);
     EXPECT_EQ(object.handleEvent(EventOut()), 0);
     EXPECT_EQ(object.handleEvent(qm::EventView("HP", 3)), 0);
+}
+
+// Writes down which of the handlers by kind each event reached.
+class KindListener : public qm::Object {
+public:
+    std::vector<std::string> heard;
+
+protected:
+    void onStep() override { heard.push_back("step"); }
+    void onKey(const EventKeyboard& key) override { heard.push_back("key " + name(key)); }
+    void onKeyReleased(const EventKeyboard& key) override { heard.push_back("released " + name(key)); }
+    void onMouse(const qm::EventMouse& mouse) override {
+        heard.push_back("mouse at " + std::to_string(static_cast<int>(mouse.cell.x)));
+    }
+    void onCollision(const EventCollision& collision) override {
+        heard.push_back(collision.mover == this ? "collision, moving" : "collision, hit");
+    }
+    void onOut() override { heard.push_back("out"); }
+    void onView(const qm::EventView& view) override { heard.push_back("view " + view.caption); }
+
+private:
+    static std::string name(const EventKeyboard& key) { return std::to_string(static_cast<int>(key.key)); }
+};
+
+EventKeyboard keyEvent(qm::KeyCode key, qm::KeyAction action) {
+    EventKeyboard event;
+    event.key = key;
+    event.action = action;
+    return event;
+}
+
+TEST_F(ObjectTest, TheBaseHandlerHandsEachKindToItsOwnHandler) {
+    KindListener listener;
+    qm::EventMouse mouse;
+    mouse.cell = {12.0f, 3.0f};
+    qm::Event forged;
+    forged.setType(qm::MouseEventType);
+    const struct {
+        const char* name;
+        const qm::Event& event;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"step", qm::EventStep(), {"step"}},
+        {"press", keyEvent(qm::KeyCode::Q, qm::KeyAction::Pressed), {"key 47"}},
+        {"release", keyEvent(qm::KeyCode::Q, qm::KeyAction::Released), {"released 47"}},
+        {"mouse", mouse, {"mouse at 12"}},
+        {"moving", EventCollision({}, &listener, nullptr), {"collision, moving"}},
+        {"hit", EventCollision({}, nullptr, &listener), {"collision, hit"}},
+        {"out", EventOut(), {"out"}},
+        {"view", qm::EventView("HP", 3), {"view HP"}},
+        {"plain", qm::Event(), {}},
+        {"plain named mouse", forged, {}},
+    };
+    for (const auto& entry : cases) {
+        listener.heard.clear();
+        EXPECT_EQ(listener.handleEvent(entry.event), 0) << entry.name;
+        EXPECT_EQ(listener.heard, entry.heard) << entry.name;
+    }
+}
+
+// With key releases on, a key held and let go is one press and one release, not two presses.
+TEST_F(ObjectTest, AKeyPressedAndReleasedReachesOnKeyOnce) {
+    qm::InputManager& input = qm::InputManager::instance();
+    input.setKeyReleases(true);
+    auto* listener = new KindListener;
+    for (const qm::InputEvent::Kind kind : {qm::InputEvent::Kind::KeyPressed, qm::InputEvent::Kind::KeyReleased}) {
+        input.handleInput({kind, qm::KeyCode::Left, qm::MouseButton::Undefined, {}});
+    }
+    input.setKeyReleases(false);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"key 4", "released 4"}));
+}
+
+// An object that sorts its own events keeps doing so; the handlers by kind hear nothing.
+TEST_F(ObjectTest, AnOverriddenHandlerKeepsItsEvents) {
+    class Sorter : public KindListener {
+    public:
+        int handleEvent(const qm::Event& event) override { return qm::asStepEvent(event) ? 7 : -1; }
+    };
+    auto* sorter = new Sorter;
+    qm::EventStep step;
+    world.broadcastEvent(step);
+    EXPECT_EQ(sorter->handleEvent(step), 7);
+    EXPECT_TRUE(sorter->heard.empty());
+}
+
+TEST_F(ObjectTest, DestroyRemovesTheObjectAtTheNextUpdateOnce) {
+    static int destructions = 0;
+    struct Counted : qm::Object {
+        ~Counted() override { ++destructions; }
+    };
+    destructions = 0;
+    auto* object = new Counted;
+    auto* other = new qm::Object;
+    object->destroy();
+    object->destroy();
+    EXPECT_TRUE(world.contains(object)) << "alive until the update";
+    world.update();
+    EXPECT_EQ(destructions, 1);
+    EXPECT_EQ(world.listObjects().size(), 1);
+    EXPECT_TRUE(world.contains(other));
 }
 
 TEST(WorldBox, ShiftsTheRelativeBoxToAPosition) {

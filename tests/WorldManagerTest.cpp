@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -315,6 +316,82 @@ TEST_F(WorldManagerTest, AFullWorldLeavesNewObjectsOutsideAndReleasesThem) {
     world.update();
     EXPECT_EQ(journal, std::vector<int>{-7}); // released at the end of the update
     EXPECT_EQ(world.listObjects().size(), qm::ObjectGroup::Capacity);
+}
+
+TEST_F(WorldManagerTest, SpawnGivesTheNewObjectOrNullptrHavingReleasedItWhenTheWorldIsFull) {
+    DrawnObject* first = qm::spawn<DrawnObject>(journal, 1, 3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(world.contains(first));
+    EXPECT_EQ(first->getLayer(), 3);
+    while (world.hasRoom()) {
+        new qm::Object;
+    }
+    EXPECT_EQ(qm::spawn<DrawnObject>(journal, 2, 2), nullptr);
+    EXPECT_EQ(journal, std::vector<int>{-2}) << "released at once, not at the next update";
+}
+
+// An object that asks in its constructor to be let in when there is room is not left out: spawn gives it.
+TEST_F(WorldManagerTest, SpawnGivesAnObjectThatWaitsForRoom) {
+    class Patient : public DrawnObject {
+    public:
+        explicit Patient(std::vector<int>& journal) : DrawnObject(journal, 5, 2) {
+            qm::WorldManager::instance().admitWhenRoom(this);
+        }
+    };
+    std::vector<qm::Object*> members;
+    while (world.hasRoom()) {
+        members.push_back(new qm::Object);
+    }
+    Patient* patient = qm::spawn<Patient>(journal);
+    ASSERT_NE(patient, nullptr);
+    world.queueDeletion(members.front());
+    world.update();
+    EXPECT_TRUE(world.contains(patient));
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(WorldManagerTest, FindAllGivesTheObjectsOfAClassAndItsDescendantsInTheWorldsOrder) {
+    class Letter : public qm::Object {};
+    class Vowel : public Letter {};
+    new qm::Object;
+    auto* b = new Letter;
+    auto* a = new Vowel;
+    new ProbeObject;
+    auto* c = new Letter;
+    c->setType("mouse"); // the class decides, not the type text
+    EXPECT_EQ(world.findAll<Letter>(), (std::vector<Letter*>{b, a, c}));
+    EXPECT_EQ(world.findAll<Vowel>(), (std::vector<Vowel*>{a}));
+    EXPECT_TRUE(world.findAll<DrawnObject>().empty());
+    EXPECT_EQ(world.findAll<qm::Object>().size(), 5u);
+}
+
+// Whatever the world holds or still knows of: its members, those forgotten by starting again, an object waiting for
+// room and one left out. Each destructor finds itself out of the world.
+TEST_F(WorldManagerTest, ReleaseObjectsDestroysEveryObjectTheWorldKnowsOf) {
+    class Leaving : public DrawnObject {
+    public:
+        Leaving(std::vector<int>& journal, int name) : DrawnObject(journal, name, 2) {}
+        ~Leaving() override {
+            if (qm::WorldManager::instance().contains(this)) {
+                journal.push_back(0);
+            }
+        }
+    };
+    new Leaving(journal, 1);
+    world.start();
+    new Leaving(journal, 2);
+    while (world.hasRoom()) {
+        new qm::Object;
+    }
+    world.admitWhenRoom(new Leaving(journal, 3));
+    new Leaving(journal, 4);
+
+    world.releaseObjects();
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (std::vector<int>{-4, -3, -2, -1}));
+    EXPECT_EQ(world.listObjects().size(), 0);
+    world.update();
+    EXPECT_EQ(journal.size(), 4u) << "nothing is destroyed twice";
 }
 
 // Left outside a full world, an object that asked to be let in waits instead of being released, and enters at the end

@@ -35,7 +35,9 @@ void GameManager::addManager(Manager& manager) {
     gameManagers.push_back(&manager);
 }
 
+// A game started again after shutdown runs: shutdown set the game-over flag.
 int GameManager::start() {
+    gameOver = false;
     requestTimerResolution();
     LogManager& log = LogManager::instance();
     log.setFileName(settings.logFile);

@@ -13,6 +13,7 @@ EventMouse makeMouseEvent(MouseAction action, MouseButton button, Vec2 position)
     mouse.action = action;
     mouse.button = button;
     mouse.position = position;
+    mouse.cell = DisplayManager::instance().pixelsToCells(position);
     return mouse;
 }
 
@@ -88,6 +89,10 @@ void InputManager::handleKey(KeyCode key, KeyAction action) {
     keyboard.key = key;
     keyboard.action = action;
     broadcastEvent(keyboard);
+}
+
+Vec2 InputManager::mouseCell() const {
+    return DisplayManager::instance().pixelsToCells(lastMousePosition);
 }
 
 void InputManager::setKeyReleases(bool report) {

@@ -33,8 +33,29 @@ int Object::draw() {
     return animation.drawFrame(position);
 }
 
-int Object::handleEvent(const Event&) {
+int Object::handleEvent(const Event& event) {
+    if (asStepEvent(event)) {
+        onStep();
+    } else if (const EventKeyboard* key = asKeyboardEvent(event)) {
+        if (key->action == KeyAction::Released) {
+            onKeyReleased(*key);
+        } else {
+            onKey(*key);
+        }
+    } else if (const EventMouse* mouse = asMouseEvent(event)) {
+        onMouse(*mouse);
+    } else if (const EventCollision* collision = asCollisionEvent(event)) {
+        onCollision(*collision);
+    } else if (asOutEvent(event)) {
+        onOut();
+    } else if (const EventView* view = asViewEvent(event)) {
+        onView(*view);
+    }
     return 0;
+}
+
+void Object::destroy() {
+    WorldManager::instance().queueDeletion(this);
 }
 
 void Object::setVelocity(Vec2 velocity) {

@@ -2,6 +2,7 @@
 
 #include <quillmote/Event.hpp>
 #include <quillmote/Object.hpp>
+#include <quillmote/TextObject.hpp>
 #include <quillmote/ViewObject.hpp>
 
 #include <algorithm>
@@ -25,9 +26,13 @@ WorldManager& WorldManager::instance() {
     return manager;
 }
 
-// Nothing else owns the objects still here. They are out of the world first, so their destructors act as for
-// objects outside it: a mouse earns nothing and broadcasts nothing while the managers go away.
+// Nothing else owns the objects still here. Out of the world first, a mouse earns nothing and broadcasts nothing
+// while the managers go away.
 WorldManager::~WorldManager() {
+    releaseObjects();
+}
+
+void WorldManager::releaseObjects() {
     forgetObjects();
     releaseOutsiders();
     while (!forgotten.empty()) {
@@ -45,9 +50,7 @@ void WorldManager::shutdown() {
 }
 
 void WorldManager::forgetObjects() {
-    for (std::int32_t i = 0; i < objects.size(); ++i) {
-        forgotten.push_back(objects[i]);
-    }
+    forgotten.insert(forgotten.end(), objects.begin(), objects.end());
     forgotten.insert(forgotten.end(), waitingForRoom.begin(), waitingForRoom.end());
     waitingForRoom.clear();
     objects.clear();
@@ -79,6 +82,10 @@ void WorldManager::admitWhenRoom(Object* object) {
     }
 }
 
+bool WorldManager::isLeftOut(const Object* object) const {
+    return std::find(outsiders.begin(), outsiders.end(), object) != outsiders.end();
+}
+
 void WorldManager::queueDeletion(Object* object) {
     if (!pendingDeletions.contains(object)) {
         pendingDeletions.insert(object);
@@ -87,9 +94,9 @@ void WorldManager::queueDeletion(Object* object) {
 
 std::vector<Object*> WorldManager::findByType(const std::string& wantedType) const {
     std::vector<Object*> found;
-    for (std::int32_t i = 0; i < objects.size(); ++i) {
-        if (objects[i]->getType() == wantedType) {
-            found.push_back(objects[i]);
+    for (Object* object : objects) {
+        if (object->getType() == wantedType) {
+            found.push_back(object);
         }
     }
     return found;
@@ -98,8 +105,7 @@ std::vector<Object*> WorldManager::findByType(const std::string& wantedType) con
 ObjectGroup WorldManager::collisionsAt(const Object* object, Vec2 destination) const {
     ObjectGroup touched;
     const BoundingBox moved = worldBox(*object, destination);
-    for (std::int32_t i = 0; i < objects.size(); ++i) {
-        Object* member = objects[i];
+    for (Object* member : objects) {
         if (member != object && takesPartInCollisions(*member) && boxesIntersect(moved, worldBox(*member))) {
             touched.insert(member);
         }
@@ -111,8 +117,7 @@ int WorldManager::tryMove(Object* object, Vec2 destination) {
     if (takesPartInCollisions(*object)) {
         const ObjectGroup touched = collisionsAt(object, destination);
         bool stopped = false;
-        for (std::int32_t i = 0; i < touched.size(); ++i) {
-            Object* other = touched[i];
+        for (Object* other : touched) {
             EventCollision collision(destination, object, other);
             object->handleEvent(collision);
             other->handleEvent(collision);
@@ -135,8 +140,8 @@ int WorldManager::tryMove(Object* object, Vec2 destination) {
 
 int WorldManager::broadcastEvent(Event& event) {
     const ObjectGroup receivers = listObjects();
-    for (std::int32_t i = 0; i < receivers.size(); ++i) {
-        receivers[i]->handleEvent(event);
+    for (Object* receiver : receivers) {
+        receiver->handleEvent(event);
     }
     return receivers.size();
 }
@@ -199,9 +204,10 @@ void WorldManager::draw() {
     }
 }
 
-// View objects are drawn wherever they stand.
+// View and text objects belong to the screen, not the world: they are drawn wherever they stand.
 bool WorldManager::isVisible(Object* object) const {
-    return dynamic_cast<const ViewObject*>(object) != nullptr || boxesIntersect(worldBox(*object), viewport);
+    return dynamic_cast<const ViewObject*>(object) != nullptr || dynamic_cast<const TextObject*>(object) != nullptr ||
+           boxesIntersect(worldBox(*object), viewport);
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "GameFixture.hpp"
 #include "ScoreManager.hpp"
 #include "Trap.hpp"
+#include <quillmote/InputManager.hpp>
 #include <quillmote/Sprite.hpp>
 #include <quillmote/ViewObject.hpp>
 
@@ -188,9 +189,13 @@ TEST_F(ButtonTest, QuickPurchasesEachSpendWhatIsLeftAndHoldTrapsTogether) {
     }
 }
 
-TEST_F(ButtonTest, ThePixelUnderTheMouseTrapButtonIsItsCell) {
-    auto* button = buttonAt<MouseTrapButton>({10.0f, 20.0f}, "mouse-trap-button");
-    EXPECT_TRUE(button->contains({128.0f, 640.0f}));
+// The window reports pixels; the input manager gives the click its cell.
+TEST_F(ButtonTest, AWindowClickOnThePixelUnderTheMouseTrapButtonClicksIt) {
+    buttonAt<MouseTrapButton>({10.0f, 20.0f}, "mouse-trap-button");
+    qm::InputManager::instance().handleInput(
+        {qm::InputEvent::Kind::ButtonPressed, qm::KeyCode::Undefined, qm::MouseButton::Left, {128.0f, 640.0f}});
+    EXPECT_EQ(countLog("Mouse Trap Button was clicked"), 1);
+    EXPECT_EQ(objectsOf<Trap>().size(), 1u);
 }
 
 } // namespace

@@ -23,8 +23,6 @@ using qm::Vec2;
 
 class ScreensTest : public GameFixture {
 protected:
-    ScreensTest() { qm::GameManager::instance().setGameOver(false); }
-
     void press(qm::KeyCode key) {
         EventKeyboard event;
         event.key = key;

@@ -2,30 +2,30 @@
 
 #include "ScoreManager.hpp"
 #include "SpriteManifest.hpp"
-#include <quillmote/LogManager.hpp>
-#include <quillmote/ResourceManager.hpp>
+#include <quillmote/DisplayManager.hpp>
 
 #include <filesystem>
 #include <sstream>
 
-GameFixture::GameFixture() {
-    qm::LogManager::instance().start();
-    qm::ResourceManager::instance().start();
-    {
-        const auto previous = std::filesystem::current_path();
-        std::filesystem::current_path(QM_RUNTIME_DIR);
-        EXPECT_TRUE(loadGameSprites());
-        std::filesystem::current_path(previous);
-    }
+namespace {
+
+// The log in the scratch folder; the font from the program's folder, for a test that opens a window.
+qm::Settings gameSettings() {
+    qm::Settings settings;
+    settings.fontFile = (std::filesystem::path(QM_RUNTIME_DIR) / qm::FontFileName).string();
+    return settings;
+}
+
+} // namespace
+
+GameFixture::GameFixture() : session(gameSettings()) {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(QM_RUNTIME_DIR);
+    EXPECT_TRUE(loadGameSprites());
+    std::filesystem::current_path(previous);
     qm::ScoreManager& score = qm::ScoreManager::instance();
     score.start();
     score.setHitPoints(100);
-}
-
-void GameFixture::TearDown() {
-    WorldFixture::TearDown();
-    qm::ResourceManager::instance().shutdown();
-    qm::LogManager::instance().shutdown();
 }
 
 std::vector<std::string> GameFixture::logMessages() const {
@@ -60,5 +60,6 @@ qm::EventMouse mouseEvent(qm::MouseAction action, qm::Vec2 pixels, qm::MouseButt
     event.action = action;
     event.position = pixels;
     event.button = button;
+    event.cell = qm::DisplayManager::instance().pixelsToCells(pixels);
     return event;
 }

@@ -1,8 +1,9 @@
-// A fresh world with the game's sprites loaded, a started score keeper and a log in a scratch folder.
+// A fresh engine with the game's sprites loaded, a started score keeper and a log in a scratch folder.
 #pragma once
 
 #include "ScratchDirectory.hpp"
 #include "WorldFixture.hpp"
+#include <quillmote/TestSession.hpp>
 
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@
 class GameFixture : public WorldFixture {
 protected:
     GameFixture();
-    void TearDown() override;
 
     // The log's messages so far, without their time stamps.
     std::vector<std::string> logMessages() const;
@@ -18,20 +18,11 @@ protected:
     // Runs the world's part of one frame: the step broadcast and the update (no input, no drawing).
     void runSteps(int steps);
 
-    template <typename Kind>
-    std::vector<Kind*> objectsOf() const {
-        std::vector<Kind*> found;
-        const qm::ObjectGroup all = world.listObjects();
-        for (std::int32_t i = 0; i < all.size(); ++i) {
-            if (auto* object = dynamic_cast<Kind*>(all[i])) {
-                found.push_back(object);
-            }
-        }
-        return found;
-    }
+    template <typename Kind> std::vector<Kind*> objectsOf() const { return world.findAll<Kind>(); }
 
-    ScratchDirectory scratch;
+    ScratchDirectory scratch; // before the session, whose log it holds
+    qm::TestSession session;
 };
 
-// A mouse-event at a pixel position.
+// A mouse event at a pixel position, and at its cell.
 qm::EventMouse mouseEvent(qm::MouseAction action, qm::Vec2 pixels, qm::MouseButton button = qm::MouseButton::Left);

@@ -9,13 +9,9 @@ WorldFixture::WorldFixture() {
 
 void WorldFixture::TearDown() { destroyAllObjects(); }
 
+// Deleted directly, not through update, so no handler runs after the test's locals are gone.
 void destroyAllObjects() {
-    // Deleted directly, not through update, so no handler runs after the test's locals are gone.
-    const qm::ObjectGroup all = qm::WorldManager::instance().listObjects();
-    for (std::int32_t i = 0; i < all.size(); ++i) {
-        delete all[i];
-    }
-    qm::WorldManager::instance().update(); // releases objects that found the world full
+    qm::WorldManager::instance().releaseObjects();
 }
 
 ProbeObject::ProbeObject(qm::Solidity solidity, qm::BoundingBox box) {

@@ -21,8 +21,7 @@ protected:
     qm::WorldManager& world = qm::WorldManager::instance();
 };
 
-// Destroys every object still in the world at once, not through the deletion pass, then releases those that found
-// it full.
+// Destroys every object the world holds or knows of.
 void destroyAllObjects();
 
 // Records the type text of every event it receives; optionally runs an action on each.

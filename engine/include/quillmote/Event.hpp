@@ -50,6 +50,7 @@ public:
     MouseAction action = MouseAction::Clicked;
     MouseButton button = MouseButton::Undefined;
     Vec2 position; // window pixels, from the top-left corner of the drawing area
+    Vec2 cell;     // the same place in character cells, as DisplayManager::pixelsToCells gives it
 };
 
 // Changes the number shown by every view object with the same caption.

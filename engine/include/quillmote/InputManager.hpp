@@ -34,6 +34,8 @@ public:
     void handleInput(const InputEvent& input);
     // Where the pointer last moved, in window pixels.
     Vec2 mousePosition() const { return lastMousePosition; }
+    // The same place in character cells.
+    Vec2 mouseCell() const;
 
     // Off by default: key releases are then dropped like any report without an event, and no key counts as down.
     void setKeyReleases(bool report);

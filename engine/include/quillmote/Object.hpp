@@ -3,13 +3,12 @@
 
 #include "AnimationState.hpp"
 #include "Common.hpp"
+#include "Event.hpp"
 
 #include <cstdint>
 #include <string>
 
 namespace qm {
-
-class Event;
 
 enum class Solidity : std::int32_t { Blocking = 0, Passable = 1, Intangible = 2 };
 
@@ -21,7 +20,12 @@ public:
 
     virtual int draw();
     virtual ~Object();
+    // Hands the event to the handler of its kind below and returns 0. An object that overrides it sorts the events
+    // itself, and the handlers below are called only if it passes events on to this one.
     virtual int handleEvent(const Event& event);
+
+    // Destroyed at the end of the current or next update, once however often asked: WorldManager::queueDeletion.
+    void destroy();
 
     std::int32_t getId() const { return id; }
 
@@ -62,6 +66,17 @@ public:
     // A held animation keeps showing its current frame, also across assignSprite; let go, it goes on from there.
     void holdAnimation(bool hold);
     bool isAnimationHeld() const { return animation.slowdownCount == AnimationState::Frozen; }
+
+protected:
+    // One handler per kind of event; each ignores it unless overridden.
+    virtual void onStep() {}
+    // Key presses only: releases, which come with Settings::keyReleases, go to onKeyReleased.
+    virtual void onKey(const EventKeyboard&) {}
+    virtual void onKeyReleased(const EventKeyboard&) {}
+    virtual void onMouse(const EventMouse&) {}
+    virtual void onCollision(const EventCollision&) {}
+    virtual void onOut() {}
+    virtual void onView(const EventView&) {}
 
 private:
     static std::int32_t nextObjectId;

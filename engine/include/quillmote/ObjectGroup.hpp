@@ -28,6 +28,9 @@ public:
     bool isFull() const { return count >= Capacity; }
     bool contains(const Object* object) const;
     Object* operator[](std::int32_t index) const { return items[static_cast<std::size_t>(index)]; }
+    // For range-for. A walk that adds members must go by position instead: adding may move the members.
+    std::vector<Object*>::const_iterator begin() const { return items.begin(); }
+    std::vector<Object*>::const_iterator end() const { return items.end(); }
 
 private:
     std::int32_t count = 0;

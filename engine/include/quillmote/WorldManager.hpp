@@ -3,15 +3,14 @@
 
 #include "Common.hpp"
 #include "Manager.hpp"
+#include "Object.hpp"
 #include "ObjectGroup.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm {
-
-class Event;
-class Object;
 
 class WorldManager : public Manager {
 public:
@@ -36,12 +35,19 @@ public:
     // For an object that must take part even though it found the world full: instead of being released, it enters
     // at the end of the first update that leaves room, before that frame is drawn.
     void admitWhenRoom(Object* object);
+    // Found the world full and is to be released at the end of the next update.
+    bool isLeftOut(const Object* object) const;
+    // Destroys every object the world holds or still knows of: in it, waiting for room, left out, forgotten by an
+    // earlier start. They are taken out of the world first, so their destructors act as for objects outside it.
+    void releaseObjects();
 
     // The object is destroyed at the end of the current or next update; asking twice destroys it once.
     void queueDeletion(Object* object);
 
     ObjectGroup listObjects() const { return objects; }
     std::vector<Object*> findByType(const std::string& type) const;
+    // The objects of that class or one derived from it, in the world's order.
+    template <class T> std::vector<T*> findAll() const;
     // The colliding objects the given one would touch standing at the destination.
     ObjectGroup collisionsAt(const Object* object, Vec2 destination) const;
     // 0 when moved, -1 when a blocking object stopped it.
@@ -74,5 +80,26 @@ private:
     BoundingBox bounds;
     BoundingBox viewport;
 };
+
+template <class T> std::vector<T*> WorldManager::findAll() const {
+    std::vector<T*> found;
+    for (Object* object : objects) {
+        if (T* match = dynamic_cast<T*>(object)) {
+            found.push_back(match);
+        }
+    }
+    return found;
+}
+
+// Makes an object, which enters the world as every object does; nullptr, the object already released, when the
+// world is full. An object that asks in its constructor to be admitted when there is room is returned.
+template <class T, class... Args> T* spawn(Args&&... args) {
+    T* object = new T(std::forward<Args>(args)...);
+    if (WorldManager::instance().isLeftOut(object)) {
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
 
 } // namespace qm

@@ -1,6 +1,5 @@
 #include "Basket.hpp"
 
-#include <quillmote/Event.hpp>
 #include <quillmote/InputManager.hpp>
 #include <quillmote/LogManager.hpp>
 
@@ -25,12 +24,9 @@ Basket::Basket() {
     holdAnimation(true);
 }
 
-int Basket::handleEvent(const qm::Event& event) {
-    if (qm::asStepEvent(event)) {
-        steer();
-        fadeFlash();
-    }
-    return 0;
+void Basket::onStep() {
+    steer();
+    fadeFlash();
 }
 
 void Basket::steer() {

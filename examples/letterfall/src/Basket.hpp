@@ -12,10 +12,11 @@ public:
 
     Basket();
 
-    int handleEvent(const qm::Event& event) override;
-
     // Shows the caught picture for a few steps.
     void flash();
+
+protected:
+    void onStep() override;
 
 private:
     void steer();

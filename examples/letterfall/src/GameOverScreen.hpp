@@ -1,4 +1,4 @@
-// The end of a round: the game-over picture with the final score, until Q is pressed.
+// The end of a round: the game-over picture with the final score beneath it, until Q is pressed.
 #pragma once
 
 #include <quillmote/Object.hpp>
@@ -9,11 +9,8 @@ class GameOverScreen : public qm::Object {
 public:
     explicit GameOverScreen(int finalScore);
 
-    int draw() override;
-    int handleEvent(const qm::Event& event) override;
-
-private:
-    int score;
+protected:
+    void onKey(const EventKeyboard& key) override;
 };
 
 } // namespace letterfall

@@ -3,7 +3,6 @@
 #include "Basket.hpp"
 #include "Letterfall.hpp"
 
-#include <quillmote/Event.hpp>
 #include <quillmote/LogManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
@@ -22,20 +21,19 @@ Letter::Letter(char shown, qm::Vec2 position, float fallSpeed) : letter(shown) {
     setVelocity({0.0f, fallSpeed});
 }
 
-int Letter::handleEvent(const qm::Event& event) {
-    if (landed) {
-        return 0;
+void Letter::onCollision(const EventCollision& collision) {
+    // The letter may fall into the basket, or the basket move into the letter.
+    qm::Object* other = collision.mover == this ? collision.other : collision.mover;
+    auto* basket = dynamic_cast<Basket*>(other);
+    if (basket && !landed) {
+        caught(*basket);
     }
-    if (const EventCollision* collision = qm::asCollisionEvent(event)) {
-        // The letter may fall into the basket, or the basket move into the letter.
-        qm::Object* other = collision->mover == this ? collision->other : collision->mover;
-        if (auto* basket = dynamic_cast<Basket*>(other)) {
-            caught(*basket);
-        }
-    } else if (qm::asOutEvent(event)) {
+}
+
+void Letter::onOut() {
+    if (!landed) {
         missed();
     }
-    return 0;
 }
 
 void Letter::caught(Basket& basket) {
@@ -44,7 +42,7 @@ void Letter::caught(Basket& basket) {
     qm::LogManager::instance().writeLine("Caught %c", letter);
     qm::EventView score("Score", PointsPerLetter);
     qm::WorldManager::instance().broadcastEvent(score);
-    qm::WorldManager::instance().queueDeletion(this);
+    destroy();
 }
 
 void Letter::missed() {
@@ -52,7 +50,7 @@ void Letter::missed() {
     qm::LogManager::instance().writeLine("Missed %c", letter);
     qm::EventView lives("Lives", -1);
     qm::WorldManager::instance().broadcastEvent(lives);
-    qm::WorldManager::instance().queueDeletion(this);
+    destroy();
 }
 
 } // namespace letterfall

@@ -16,9 +16,11 @@ class Letter : public qm::Object {
 public:
     Letter(char letter, qm::Vec2 position, float fallSpeed);
 
-    int handleEvent(const qm::Event& event) override;
-
     char getLetter() const { return letter; }
+
+protected:
+    void onCollision(const EventCollision& collision) override;
+    void onOut() override;
 
 private:
     void caught(Basket& basket);

@@ -1,5 +1,6 @@
 #include "LetterRain.hpp"
 
+#include "Basket.hpp"
 #include "GameOverScreen.hpp"
 #include "Letter.hpp"
 
@@ -23,19 +24,16 @@ LetterRain::LetterRain(const Rules& roundRules) : rules(roundRules), random(roun
     setSolidity(qm::Solidity::Intangible);
 }
 
-int LetterRain::handleEvent(const qm::Event& event) {
-    if (qm::asStepEvent(event)) {
-        if (!over && rules.stepsBetweenLetters > 0 && ++steps % rules.stepsBetweenLetters == 0) {
-            dropLetter();
-        }
-    } else if (const qm::EventView* view = qm::asViewEvent(event)) {
-        count(*view);
-    } else if (const EventKeyboard* keyboard = qm::asKeyboardEvent(event)) {
-        if (keyboard->key == qm::KeyCode::Escape && keyboard->action == qm::KeyAction::Pressed) {
-            qm::GameManager::instance().setGameOver(true);
-        }
+void LetterRain::onStep() {
+    if (!over && rules.stepsBetweenLetters > 0 && ++steps % rules.stepsBetweenLetters == 0) {
+        dropLetter();
     }
-    return 0;
+}
+
+void LetterRain::onKey(const EventKeyboard& key) {
+    if (key.key == qm::KeyCode::Escape) {
+        qm::GameManager::instance().setGameOver(true);
+    }
 }
 
 void LetterRain::dropLetter() {
@@ -45,7 +43,7 @@ void LetterRain::dropLetter() {
     new Letter(static_cast<char>(letter(random)), {static_cast<float>(x), FirstRow}, rules.fallSpeed);
 }
 
-void LetterRain::count(const qm::EventView& view) {
+void LetterRain::onView(const qm::EventView& view) {
     if (view.caption == "Score") {
         score += view.value;
     } else if (view.caption == "Lives") {
@@ -58,11 +56,12 @@ void LetterRain::count(const qm::EventView& view) {
 
 void LetterRain::endRound() {
     over = true;
-    qm::WorldManager& world = qm::WorldManager::instance();
-    for (const char* type : {"letter", "basket"}) {
-        for (qm::Object* object : world.findByType(type)) {
-            world.queueDeletion(object);
-        }
+    const qm::WorldManager& world = qm::WorldManager::instance();
+    for (Letter* letter : world.findAll<Letter>()) {
+        letter->destroy();
+    }
+    for (Basket* basket : world.findAll<Basket>()) {
+        basket->destroy();
     }
     new GameOverScreen(score);
     qm::LogManager::instance().writeLine("Game over, score %d", score);

@@ -4,7 +4,6 @@
 
 #include "Rules.hpp"
 
-#include <quillmote/Event.hpp>
 #include <quillmote/Object.hpp>
 
 #include <random>
@@ -15,11 +14,14 @@ class LetterRain : public qm::Object {
 public:
     explicit LetterRain(const Rules& rules);
 
-    int handleEvent(const qm::Event& event) override;
+protected:
+    void onStep() override;
+    // Counts the score and the lives that the letters announce to their views.
+    void onView(const qm::EventView& view) override;
+    void onKey(const EventKeyboard& key) override;
 
 private:
     void dropLetter();
-    void count(const qm::EventView& view);
     void endRound();
 
     Rules rules;

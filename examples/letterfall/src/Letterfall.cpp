@@ -28,13 +28,15 @@ qm::Settings settings() {
     return chosen;
 }
 
-void loadSprites() {
+bool loadSprites() {
     qm::ResourceManager& resources = qm::ResourceManager::instance();
+    bool allKept = true;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        resources.addSprite(letterSpriteLabel(letter), {{std::string(1, letter)}}, qm::Color::Yellow);
+        allKept = resources.addSprite(letterSpriteLabel(letter), {{std::string(1, letter)}}, qm::Color::Yellow) == 0 &&
+                  allKept;
     }
-    resources.loadSpriteFile("Sprites/basket.txt", "basket");
-    resources.loadSpriteFile("Sprites/game-over.txt", "game-over");
+    allKept = resources.loadSpriteFile("Sprites/basket.txt", "basket") == 0 && allKept;
+    return resources.loadSpriteFile("Sprites/game-over.txt", "game-over") == 0 && allKept;
 }
 
 void start(const Rules& rules) {

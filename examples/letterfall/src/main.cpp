@@ -8,11 +8,10 @@
 int main() {
     qm::GameManager& game = qm::GameManager::instance();
     game.configure(letterfall::settings());
-    if (game.start() != 0) { // the log file could not be created
+    if (game.start() != 0 || !letterfall::loadSprites()) { // no log file, or no room for the sprites
         game.shutdown();
         return 1;
     }
-    letterfall::loadSprites();
     letterfall::Rules rules;
     rules.seed = std::random_device()();
     letterfall::start(rules);

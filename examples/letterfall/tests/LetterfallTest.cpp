@@ -6,6 +6,7 @@
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/GameManager.hpp>
 #include <quillmote/InputManager.hpp>
+#include <quillmote/TestSession.hpp>
 #include <quillmote/WorldManager.hpp>
 
 #include <gtest/gtest.h>
@@ -20,33 +21,20 @@ using qm::KeyCode;
 
 constexpr int BasketRow = 22;
 
+std::string testName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 class LetterfallTest : public ::testing::Test {
 protected:
     LetterfallTest() {
-        qm::Settings settings = letterfall::settings();
-        settings.logFile = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log";
-        game.configure(settings);
-        game.setGameOver(false);
-        game.start();
-        letterfall::loadSprites();
+        EXPECT_TRUE(letterfall::loadSprites());
         rules.stepsBetweenLetters = 0; // letters fall only where a test drops them
     }
 
-    void TearDown() override {
-        clearWorld();
-        game.shutdown();
-    }
-
     void startRound() {
-        clearWorld();
+        qm::WorldManager::instance().releaseObjects();
         letterfall::start(rules);
-    }
-
-    static void clearWorld() {
-        const qm::ObjectGroup all = qm::WorldManager::instance().listObjects();
-        for (std::int32_t i = 0; i < all.size(); ++i) {
-            delete all[i];
-        }
     }
 
     static void key(KeyCode code, qm::InputEvent::Kind kind) {
@@ -83,8 +71,11 @@ protected:
         return lines;
     }
 
-    int lettersInTheWorld() const { return static_cast<int>(qm::WorldManager::instance().findByType("letter").size()); }
+    static int lettersInTheWorld() {
+        return static_cast<int>(qm::WorldManager::instance().findAll<letterfall::Letter>().size());
+    }
 
+    qm::TestSession session{letterfall::settings(), testName() + ".log"};
     qm::GameManager& game = qm::GameManager::instance();
     letterfall::Rules rules;
 };
@@ -193,7 +184,7 @@ TEST_F(LetterfallTest, TheRainDropsALetterEveryIntervalWhereItsSeedSays) {
         startRound();
         game.runFrames(30);
         std::vector<int> columns;
-        for (qm::Object* letter : qm::WorldManager::instance().findByType("letter")) {
+        for (const letterfall::Letter* letter : qm::WorldManager::instance().findAll<letterfall::Letter>()) {
             columns.push_back(static_cast<int>(letter->getPosition().x));
         }
         return columns;

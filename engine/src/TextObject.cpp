@@ -1,0 +1,54 @@
+#include <quillmote/TextObject.hpp>
+
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/WorldManager.hpp>
+
+namespace qm {
+
+namespace {
+
+float firstColumn(float cell, std::size_t length, TextAlign align) {
+    const auto cells = static_cast<std::int32_t>(length);
+    switch (align) {
+    case TextAlign::Center:
+        return cell - static_cast<float>(cells / 2);
+    case TextAlign::Right:
+        return cell - static_cast<float>(cells - 1);
+    case TextAlign::Left:
+        break;
+    }
+    return cell;
+}
+
+void drawRow(Vec2 start, const std::string& row, Color color) {
+    DisplayManager& display = DisplayManager::instance();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        display.drawGlyph({start.x + static_cast<float>(i), start.y}, row[i], color);
+    }
+}
+
+} // namespace
+
+TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign, Color textColor)
+    : text(shown), align(textAlign), color(textColor) {
+    setType("TextObject");
+    setSolidity(Solidity::Intangible);
+    setPosition(cell);
+}
+
+// The display draws relative to the viewport's corner, so a place on the screen is that corner further on.
+int TextObject::draw() {
+    const std::string line = bordered ? "|" + text + "|" : text;
+    const BoundingBox view = WorldManager::instance().getViewport();
+    const Vec2 start{firstColumn(getPosition().x, line.size(), align) + view.corner.x,
+                     getPosition().y + view.corner.y};
+    drawRow(start, line, color);
+    if (bordered) {
+        const std::string dashes(line.size(), '-');
+        drawRow({start.x, start.y - 1.0f}, dashes, color);
+        drawRow({start.x, start.y + 1.0f}, dashes, color);
+    }
+    return 0;
+}
+
+} // namespace qm
