@@ -20,7 +20,7 @@ public:
     void configure(const Settings& newSettings) { settings = newSettings; }
     const Settings& getSettings() const { return settings; }
 
-    // Returns the log manager's result: only a log file that cannot be created counts as a failure.
+    // -1 when the log file cannot be created or no window system chosen can open (DisplayManager says which).
     int start() override;
     void shutdown() override;
 

@@ -12,6 +12,10 @@ extern const char* const WindowTitle;
 extern const char* const FontFileName;
 extern const char* const LogFileName;
 
+// Where the game is shown. Automatic takes the window when an X display answers, else the terminal when standard input
+// and output are one; None runs with no window system at all, as tests and headless runs do.
+enum class WindowSystemChoice { Automatic, Window, Terminal, None };
+
 struct Settings {
     std::string windowTitle = WindowTitle;
     // The font and the log are looked up from the working directory unless the name says otherwise.
@@ -23,6 +27,8 @@ struct Settings {
     bool logFrameTimes = true;
     // Key releases become keyboard events with KeyAction::Released, and InputManager::isKeyDown follows the keys.
     bool keyReleases = false;
+    // Takes effect only where the window systems are in use (useWindowSystems, with Quillmote::engine).
+    WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;
 };
 
 } // namespace qm
