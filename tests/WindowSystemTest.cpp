@@ -1,8 +1,8 @@
 // The choice of window system at start, with stand-in window systems that can or cannot open: which one opens, which
 // are tried, and a start that can show nothing, which fails with one line on standard error and in the log. Each
 // test runs in a process of its own, since the window opened stays for the process.
-#include "ScratchDirectory.hpp"
 #include "WindowSystem.hpp"
+#include "ScratchDirectory.hpp"
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/GameManager.hpp>
 #include <quillmote/LogManager.hpp>
@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, WindowSystemChoiceTest,
     testing::Values(
         ChoiceCase{"AutomaticTakesTheWindow", WindowSystemChoice::Automatic, true, true, "window", {"window"}},
-        ChoiceCase{"AutomaticFallsBackToTheTerminal", WindowSystemChoice::Automatic, false, true, "terminal",
+        ChoiceCase{"AutomaticFallsBackToTheTerminal",
+                   WindowSystemChoice::Automatic,
+                   false,
+                   true,
+                   "terminal",
                    {"window", "terminal"}},
         ChoiceCase{"AutomaticWithNeither", WindowSystemChoice::Automatic, false, false, "", {"window", "terminal"}},
         ChoiceCase{"WindowNeverTheTerminal", WindowSystemChoice::Window, false, true, "", {"window"}},

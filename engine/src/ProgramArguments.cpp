@@ -22,7 +22,8 @@ ProgramArguments readProgramArguments(int argc, const char* const* argv) {
 }
 
 std::string programUsage(const std::string& programName) {
-    return "Usage: " + programName + " [--window | --terminal]\n"
+    return "Usage: " + programName +
+           " [--window | --terminal]\n"
            "  --window    show the game in its window (needs an X display)\n"
            "  --terminal  play in this terminal, 80 x 24 or larger\n"
            "  --help      show this text\n"

@@ -35,28 +35,44 @@ bool isFinalByte(char c) {
 // The keys that send ESC [ n ~: F1 to F12 in the xterm and rxvt numbering; Home, End, Insert, Delete and the page
 // keys have no key code of their own.
 KeyCode keyOfTildeSequence(int number) {
-    switch (number) {
-    case 11: case 12: case 13: case 14: return offsetKey(KeyCode::F1, number - 11);
-    case 15: return KeyCode::F5;
-    case 17: case 18: case 19: case 20: case 21: return offsetKey(KeyCode::F6, number - 17);
-    case 23: return KeyCode::F11;
-    case 24: return KeyCode::F12;
-    default: return KeyCode::Undefined;
+    if (number >= 11 && number <= 15) {
+        return offsetKey(KeyCode::F1, number - 11);
     }
+    if (number >= 17 && number <= 21) {
+        return offsetKey(KeyCode::F6, number - 17);
+    }
+    if (number == 23 || number == 24) {
+        return offsetKey(KeyCode::F11, number - 23);
+    }
+    return KeyCode::Undefined;
 }
 
 // The arrows and F1 to F4 as the final letter of ESC [ ... or ESC O ...; nullopt for letters that are no key.
 std::optional<KeyCode> keyOfFinalLetter(char letter) {
     switch (letter) {
-    case 'A': return KeyCode::Up;
-    case 'B': return KeyCode::Down;
-    case 'C': return KeyCode::Right;
-    case 'D': return KeyCode::Left;
-    case 'P': case 'Q': case 'R': case 'S': return offsetKey(KeyCode::F1, letter - 'P');
-    case 'H': case 'F': case 'E': return KeyCode::Undefined; // Home, End, keypad 5
-    case 'M': return KeyCode::Enter;                          // keypad Enter, ESC O M
-    case 'Z': return KeyCode::Tab;                            // Shift+Tab
-    default: return std::nullopt;
+    case 'A':
+        return KeyCode::Up;
+    case 'B':
+        return KeyCode::Down;
+    case 'C':
+        return KeyCode::Right;
+    case 'D':
+        return KeyCode::Left;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+        return offsetKey(KeyCode::F1, letter - 'P');
+    case 'H':
+    case 'F':
+    case 'E':
+        return KeyCode::Undefined; // Home, End, keypad 5
+    case 'M':
+        return KeyCode::Enter; // keypad Enter, ESC O M
+    case 'Z':
+        return KeyCode::Tab; // Shift+Tab
+    default:
+        return std::nullopt;
     }
 }
 
@@ -76,18 +92,31 @@ KeyCode TerminalInput::keyOfByte(unsigned char byte) {
         return offsetKey(KeyCode::Num1, byte - '1');
     }
     switch (byte) {
-    case '0': return KeyCode::Num0;
-    case ' ': return KeyCode::Space;
-    case '\r': case '\n': return KeyCode::Enter;
-    case '\t': return KeyCode::Tab;
-    case Escape: return KeyCode::Escape;
-    case '-': return KeyCode::Hyphen;
-    case '=': return KeyCode::Equal;
-    case '`': return KeyCode::Grave;
-    case '.': return KeyCode::Period;
-    case ',': return KeyCode::Comma;
-    case '/': return KeyCode::Slash;
-    default: return KeyCode::Undefined; // Backspace among them, as in the window
+    case '0':
+        return KeyCode::Num0;
+    case ' ':
+        return KeyCode::Space;
+    case '\r':
+    case '\n':
+        return KeyCode::Enter;
+    case '\t':
+        return KeyCode::Tab;
+    case Escape:
+        return KeyCode::Escape;
+    case '-':
+        return KeyCode::Hyphen;
+    case '=':
+        return KeyCode::Equal;
+    case '`':
+        return KeyCode::Grave;
+    case '.':
+        return KeyCode::Period;
+    case ',':
+        return KeyCode::Comma;
+    case '/':
+        return KeyCode::Slash;
+    default:
+        return KeyCode::Undefined; // Backspace among them, as in the window
     }
 }
 
@@ -242,7 +271,8 @@ void TerminalInput::mouseReport(int code, int column, int row, bool released, st
     // A terminal that reports no moves still shows where a press is, as a window would have before it.
     if ((code & MotionBit) != 0 || moved) {
         pointer = centre;
-        events.push_back(InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, centre});
+        events.push_back(
+            InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, centre});
     }
     if ((code & MotionBit) != 0) {
         return;
@@ -250,10 +280,17 @@ void TerminalInput::mouseReport(int code, int column, int row, bool released, st
     MouseButton button = MouseButton::Undefined;
     if ((code & ExtraButtonBit) == 0) {
         switch (code & ButtonBits) {
-        case 0: button = MouseButton::Left; break;
-        case 1: button = MouseButton::Middle; break;
-        case 2: button = MouseButton::Right; break;
-        default: return; // a release in the old form
+        case 0:
+            button = MouseButton::Left;
+            break;
+        case 1:
+            button = MouseButton::Middle;
+            break;
+        case 2:
+            button = MouseButton::Right;
+            break;
+        default:
+            return; // a release in the old form
         }
     }
     events.push_back(InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, button, centre});

@@ -196,8 +196,8 @@ std::unique_ptr<PlatformWindow> TerminalWindow::open(const WindowRequest& reques
 TerminalWindow::TerminalWindow(const WindowRequest& request, screen* openedScreen)
     : terminalScreen(openedScreen), columns(fieldCells(request.widthPixels, request.cellSize.x)),
       rows(fieldCells(request.heightPixels, request.cellSize.y)), cellPixels(request.cellSize),
-      input(columns, rows, cellPixels), keyHold(KeyHoldMilliseconds),
-      shown(static_cast<std::size_t>(columns * rows)), opened(std::chrono::steady_clock::now()) {
+      input(columns, rows, cellPixels), keyHold(KeyHoldMilliseconds), shown(static_cast<std::size_t>(columns * rows)),
+      opened(std::chrono::steady_clock::now()) {
     refresh();
     writeAll(MouseOn);
 }

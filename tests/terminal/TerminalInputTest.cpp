@@ -34,10 +34,18 @@ std::string describe(const std::vector<InputEvent>& events) {
     std::string text;
     for (const InputEvent& event : events) {
         switch (event.kind) {
-        case Kind::KeyPressed: text += "key " + std::to_string(static_cast<int>(event.key)); break;
-        case Kind::KeyReleased: text += "release " + std::to_string(static_cast<int>(event.key)); break;
-        case Kind::PointerMoved: text += "move"; break;
-        case Kind::ButtonPressed: text += "button " + std::to_string(static_cast<int>(event.button)); break;
+        case Kind::KeyPressed:
+            text += "key " + std::to_string(static_cast<int>(event.key));
+            break;
+        case Kind::KeyReleased:
+            text += "release " + std::to_string(static_cast<int>(event.key));
+            break;
+        case Kind::PointerMoved:
+            text += "move";
+            break;
+        case Kind::ButtonPressed:
+            text += "button " + std::to_string(static_cast<int>(event.button));
+            break;
         }
         if (event.kind == Kind::PointerMoved || event.kind == Kind::ButtonPressed) {
             // In cells, as the game reads it with pixelsToCells.
@@ -58,8 +66,9 @@ struct KeyCase {
 
 TEST(TerminalInputTest, KeysReachTheGameAsTheWindowsDo) {
     const KeyCase cases[] = {
-        {"iIbBpPqQcC", {KeyCode::I, KeyCode::I, KeyCode::B, KeyCode::B, KeyCode::P, KeyCode::P, KeyCode::Q,
-                        KeyCode::Q, KeyCode::C, KeyCode::C}},
+        {"iIbBpPqQcC",
+         {KeyCode::I, KeyCode::I, KeyCode::B, KeyCode::B, KeyCode::P, KeyCode::P, KeyCode::Q, KeyCode::Q, KeyCode::C,
+          KeyCode::C}},
         {"az", {KeyCode::A, KeyCode::Z}},
         {"1904", {KeyCode::Num1, KeyCode::Num9, KeyCode::Num0, KeyCode::Num4}},
         {" \r\n\t", {KeyCode::Space, KeyCode::Enter, KeyCode::Enter, KeyCode::Tab}},
@@ -67,12 +76,14 @@ TEST(TerminalInputTest, KeysReachTheGameAsTheWindowsDo) {
         {"-=`.,/", {KeyCode::Hyphen, KeyCode::Equal, KeyCode::Grave, KeyCode::Period, KeyCode::Comma, KeyCode::Slash}},
         {"!;", {KeyCode::Undefined, KeyCode::Undefined}},
         {"\x1b[A\x1b[B\x1b[C\x1b[D", {KeyCode::Up, KeyCode::Down, KeyCode::Right, KeyCode::Left}},
-        {"\x1bOA\x1bOD", {KeyCode::Up, KeyCode::Left}},           // application cursor keys
-        {"\x1b[1;5C\x1b[1;2A", {KeyCode::Right, KeyCode::Up}},     // with Ctrl and Shift
+        {"\x1bOA\x1bOD", {KeyCode::Up, KeyCode::Left}},        // application cursor keys
+        {"\x1b[1;5C\x1b[1;2A", {KeyCode::Right, KeyCode::Up}}, // with Ctrl and Shift
         {"\x1bOP\x1b[15~\x1b[24~", {KeyCode::F1, KeyCode::F5, KeyCode::F12}},
-        {"\x1b[3~\x1b[H", {KeyCode::Undefined, KeyCode::Undefined}}, // Delete, Home
-        {"\x1b[I\x1b[O", {}},                                         // focus reports are no keys
-        {"\x1b\x1b", {KeyCode::Escape}},                             // the second waits: it may begin a sequence
+        {"\x1b[11~\x1b[17~\x1b[21~\x1b[23~", {KeyCode::F1, KeyCode::F6, KeyCode::F10, KeyCode::F11}},
+        {"\x1b[16~\x1b[22~", {KeyCode::Undefined, KeyCode::Undefined}}, // the gaps in the numbering
+        {"\x1b[3~\x1b[H", {KeyCode::Undefined, KeyCode::Undefined}},    // Delete, Home
+        {"\x1b[I\x1b[O", {}},                                           // focus reports are no keys
+        {"\x1b\x1b", {KeyCode::Escape}},                                // the second waits: it may begin a sequence
         {"\x1bq", {KeyCode::Escape, KeyCode::Q}},
         {"\xc3\xa9x", {KeyCode::Undefined, KeyCode::X}}, // one key for a character beyond ASCII
     };
@@ -98,8 +109,7 @@ TEST(TerminalInputTest, ASequenceCutAcrossReadsIsPutTogether) {
         for (const InputEvent& event : input.translate(whole.substr(cut))) {
             events.push_back(event);
         }
-        EXPECT_EQ(describe(events), "key 5; move 9.50,2.50; button 0 9.50,2.50; ")
-            << "cut after " << cut << " bytes";
+        EXPECT_EQ(describe(events), "key 5; move 9.50,2.50; button 0 9.50,2.50; ") << "cut after " << cut << " bytes";
     }
 }
 
@@ -126,9 +136,9 @@ TEST(TerminalInputTest, MouseReportsArePointerEventsAtTheCellsPixelCentre) {
         {"\x1b[<2;51;4M", "move 50.50,3.50; button 1 50.50,3.50; "},
         {"\x1b[<1;51;4M", "move 50.50,3.50; button 2 50.50,3.50; "},
         {"\x1b[<128;51;4M", "move 50.50,3.50; button -1 50.50,3.50; "}, // an eighth button
-        {"\x1b[<0;51;4m", ""},                                                                 // a release
-        {"\x1b[<64;51;4M\x1b[<65;51;4M", ""},                                                  // the wheel
-        {"\x1b[<35;81;4M\x1b[<0;4;25M", ""}, // beyond the field, as outside the window
+        {"\x1b[<0;51;4m", ""},                                          // a release
+        {"\x1b[<64;51;4M\x1b[<65;51;4M", ""},                           // the wheel
+        {"\x1b[<35;81;4M\x1b[<0;4;25M", ""},                            // beyond the field, as outside the window
         {"\x1b[<35;0;0M", ""},
         // The old form, each number 32 more: a move, a left press and a release at column 20, row 17.
         {"\x1b[MC41", "move 19.50,16.50; "},
@@ -146,8 +156,7 @@ TEST(TerminalInputTest, APressWhereThePointerAlreadyIsAddsNoMove) {
     qm::TerminalInput input = field();
     input.translate("\x1b[<35;10;3M");
     EXPECT_EQ(describe(input.translate("\x1b[<0;10;3M")), "button 0 9.50,2.50; ");
-    EXPECT_EQ(describe(input.translate("\x1b[<0;11;3M")),
-              "move 10.50,2.50; button 0 10.50,2.50; ");
+    EXPECT_EQ(describe(input.translate("\x1b[<0;11;3M")), "move 10.50,2.50; button 0 10.50,2.50; ");
 }
 
 TEST(TerminalInputTest, HugeNumbersInAReportStayOutsideTheField) {
