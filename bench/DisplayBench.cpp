@@ -18,6 +18,7 @@
 #include <quillmote/Event.hpp>
 #include <quillmote/ResourceManager.hpp>
 #include <quillmote/WorldManager.hpp>
+#include <quillmote/WindowSystems.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -341,6 +342,7 @@ int main(int argc, char** argv) {
 
     std::filesystem::current_path(QM_RUNTIME_DIR); // the font and the sprites
     qm::DisplayManager& display = qm::DisplayManager::instance();
+    qm::useWindowSystems();
     display.start();
     ReferenceRenderer reference(display);
     const Glyphs fullScreen = cellsInRowOrder(display.cellsWide() * display.cellsHigh());

@@ -31,13 +31,6 @@ std::size_t mostGlyphsKept(const WindowRequest& request) {
     return MostGlyphsKeptPerCell * cellsAcross * cellsDown;
 }
 
-std::unique_ptr<PlatformWindow> makeSfmlWindow(const WindowRequest& request) {
-    return std::make_unique<SfmlWindow>(request);
-}
-
-// Linking the SFML side in is what gives the engine its window.
-const bool installed = (installWindowMaker(&makeSfmlWindow), true);
-
 } // namespace
 
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)

@@ -5,6 +5,8 @@
 #include <quillmote/LogManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
+#include <cstdio>
+
 namespace qm {
 
 const char* const FontFileName = "qm-font.ttf";
@@ -16,6 +18,18 @@ constexpr Rgba ColorTable[] = {
     {0, 0, 0, 255},   {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
     {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
 };
+
+const char* noWindowSystemLine(WindowSystemChoice choice) {
+    switch (choice) {
+    case WindowSystemChoice::Window:
+        return "No X display answers: the window asked for cannot be opened";
+    case WindowSystemChoice::Terminal:
+        return "Standard input and output are not a terminal: the terminal asked for cannot be used";
+    default:
+        return "Needs an X display or a terminal: no X display answers and standard input and output are not a "
+               "terminal";
+    }
+}
 
 } // namespace
 
@@ -35,10 +49,17 @@ int DisplayManager::start() {
     }
     // Before the window, so the renderer's per-frame buffers are never handed back between frames.
     keepHeapAcrossFrames();
-    PlatformWindow* window =
-        openPlatformWindow({widthPixels, heightPixels, windowTitle, {cellWidth(), cellHeight()}, glyphSize()});
+    PlatformWindow* window = openPlatformWindow(
+        {widthPixels, heightPixels, windowTitle, {cellWidth(), cellHeight()}, glyphSize()}, windowSystem);
     if (!window) {
-        LogManager::instance().writeLine("No window system to open a window with");
+        if (!windowSystemsInstalled() || windowSystem == WindowSystemChoice::None) {
+            LogManager::instance().writeLine("No window system to open a window with");
+            return -1;
+        }
+        windowSystemMissing = true;
+        const char* line = noWindowSystemLine(windowSystem);
+        std::fprintf(stderr, "%s\n", line);
+        LogManager::instance().writeLine("%s", line);
         return -1;
     }
     if (!window->openFont(fontFile)) {

@@ -49,6 +49,7 @@ int GameManager::start() {
     DisplayManager& display = DisplayManager::instance();
     display.setWindowTitle(settings.windowTitle);
     display.setFontFile(settings.fontFile);
+    display.setWindowSystem(settings.windowSystem);
     display.start();
     log.writeLine("Started DM");
     InputManager& input = InputManager::instance();
@@ -66,7 +67,8 @@ int GameManager::start() {
         {0.0f, 0.0f}, static_cast<float>(display.cellsWide()), static_cast<float>(display.cellsHigh())};
     world.setBounds(screen);
     world.setViewport(screen);
-    return result;
+    // A program that cannot be shown fails to start like one that cannot log.
+    return display.lacksWindowSystem() ? -1 : result;
 }
 
 void GameManager::shutdown() {

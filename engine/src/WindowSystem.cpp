@@ -4,7 +4,28 @@ namespace qm {
 
 namespace {
 
-PlatformWindowMaker installedMaker = nullptr;
+WindowSystemMakers installedMakers;
+bool installed = false;
+
+std::unique_ptr<PlatformWindow> make(PlatformWindowMaker maker, const WindowRequest& request) {
+    return maker ? maker(request) : nullptr;
+}
+
+std::unique_ptr<PlatformWindow> makeChosen(const WindowRequest& request, WindowSystemChoice choice) {
+    switch (choice) {
+    case WindowSystemChoice::Automatic: {
+        std::unique_ptr<PlatformWindow> window = make(installedMakers.window, request);
+        return window ? std::move(window) : make(installedMakers.terminal, request);
+    }
+    case WindowSystemChoice::Window:
+        return make(installedMakers.window, request);
+    case WindowSystemChoice::Terminal:
+        return make(installedMakers.terminal, request);
+    case WindowSystemChoice::None:
+        break;
+    }
+    return nullptr;
+}
 
 // Lives until the process ends, like the window it holds.
 std::unique_ptr<PlatformWindow>& theWindow() {
@@ -14,14 +35,19 @@ std::unique_ptr<PlatformWindow>& theWindow() {
 
 } // namespace
 
-void installWindowMaker(PlatformWindowMaker maker) {
-    installedMaker = maker;
+void installWindowSystems(const WindowSystemMakers& makers) {
+    installedMakers = makers;
+    installed = true;
 }
 
-PlatformWindow* openPlatformWindow(const WindowRequest& request) {
+bool windowSystemsInstalled() {
+    return installed;
+}
+
+PlatformWindow* openPlatformWindow(const WindowRequest& request, WindowSystemChoice choice) {
     std::unique_ptr<PlatformWindow>& window = theWindow();
-    if (!window && installedMaker) {
-        window = installedMaker(request);
+    if (!window) {
+        window = makeChosen(request, choice);
     }
     return window.get();
 }

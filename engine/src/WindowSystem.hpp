@@ -1,10 +1,11 @@
-// The seam between the engine and a window system: what the display and input managers ask of the one window.
-// The window system's side installs its maker; without one the engine runs with no window at all.
+// The seam between the engine and the window systems: what the display and input managers ask of the one window.
+// The window systems' side installs its makers; without them the engine runs with no window at all.
 #pragma once
 
 #include <quillmote/Canvas.hpp>
 #include <quillmote/Common.hpp>
 #include <quillmote/InputManager.hpp>
+#include <quillmote/Settings.hpp>
 
 #include <memory>
 #include <optional>
@@ -33,11 +34,19 @@ public:
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
 };
 
+// Gives nullptr where its window system cannot open here (no display answers, no terminal), without aborting.
 using PlatformWindowMaker = std::unique_ptr<PlatformWindow> (*)(const WindowRequest& request);
 
-void installWindowMaker(PlatformWindowMaker maker);
-// Opens the one window the first time; nullptr without a window system.
-PlatformWindow* openPlatformWindow(const WindowRequest& request);
+struct WindowSystemMakers {
+    PlatformWindowMaker window = nullptr;
+    PlatformWindowMaker terminal = nullptr;
+};
+
+void installWindowSystems(const WindowSystemMakers& makers);
+bool windowSystemsInstalled();
+// Opens the one window the first time, as chosen: Automatic tries the window, then the terminal. nullptr when
+// the choice is None, when no window systems are installed, or when none of those chosen can open.
+PlatformWindow* openPlatformWindow(const WindowRequest& request, WindowSystemChoice choice);
 // The window opened, or nullptr.
 PlatformWindow* platformWindow();
 

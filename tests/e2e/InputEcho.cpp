@@ -4,6 +4,7 @@
 #include <quillmote/GameManager.hpp>
 #include <quillmote/InputManager.hpp>
 #include <quillmote/Object.hpp>
+#include <quillmote/WindowSystems.hpp>
 
 #include <cstdio>
 
@@ -59,6 +60,7 @@ private:
 } // namespace
 
 int main() {
+    qm::useWindowSystems();
     qm::GameManager& game = qm::GameManager::instance();
     game.start();
     std::printf("input started %s\n", qm::InputManager::instance().isStarted() ? "yes" : "no");

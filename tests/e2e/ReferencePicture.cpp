@@ -7,6 +7,7 @@
 #include <quillmote/ResourceManager.hpp>
 #include <quillmote/ViewObject.hpp>
 #include <quillmote/WorldManager.hpp>
+#include <quillmote/WindowSystems.hpp>
 
 #include <cstdio>
 #include <string>
@@ -124,6 +125,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    qm::useWindowSystems();
     qm::GameManager& game = qm::GameManager::instance();
     if (game.start() != 0) {
         return 1;

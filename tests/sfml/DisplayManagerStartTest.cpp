@@ -7,6 +7,7 @@
 #include "XWindowProperties.hpp"
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/LogManager.hpp>
+#include <quillmote/WindowSystems.hpp>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ class FreshDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(displayWindow(), nullptr) << "needs a process whose display has never been started";
+        qm::useWindowSystems();
         ASSERT_EQ(log.start(), 0);
     }
     void TearDown() override { log.shutdown(); }

@@ -1,6 +1,7 @@
 #include "DisplayFixture.hpp"
 
 #include "SfmlWindowProbe.hpp"
+#include <quillmote/WindowSystems.hpp>
 
 #include <filesystem>
 
@@ -9,6 +10,7 @@ qm::DisplayManager& startTestDisplay() {
     if (!display.hasWindow()) {
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(QM_RUNTIME_DIR);
+        qm::useWindowSystems();
         display.start();
         std::filesystem::current_path(previous);
     }

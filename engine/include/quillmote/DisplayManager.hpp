@@ -23,12 +23,16 @@ public:
     static DisplayManager& instance();
 
     // Opens the window and its font; -1 (window open, not started) when the font cannot be opened, and -1 with
-    // no window when no window system is linked in.
+    // no window when no window systems are in use or none of those chosen can open.
     int start() override;
+    // True after a start that found window systems in use but none of those chosen able to open: it has said so
+    // on standard error and in the log, and the program cannot be shown.
+    bool lacksWindowSystem() const { return windowSystemMissing; }
 
     // For the window opened by the next start; a window already open keeps its own.
     void setWindowTitle(const std::string& title) { windowTitle = title; }
     void setFontFile(const std::string& fileName) { fontFile = fileName; }
+    void setWindowSystem(WindowSystemChoice choice) { windowSystem = choice; }
 
     // Lands in the frame being drawn, window or not; -1 while there is no window, or at a position that is not a
     // finite number.
@@ -61,6 +65,8 @@ private:
 
     std::string windowTitle = WindowTitle;
     std::string fontFile = FontFileName;
+    WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;
+    bool windowSystemMissing = false;
     std::int32_t widthPixels = 1024;
     std::int32_t heightPixels = 768;
     std::int32_t widthCells = 80;

@@ -20,8 +20,8 @@ public:
     void configure(const Settings& newSettings) { settings = newSettings; }
     const Settings& getSettings() const { return settings; }
 
-    // Returns the log manager's result: only a log file that cannot be created counts as a failure. Clears the
-    // game-over flag, so a game started again after shutdown runs.
+    // -1 when the log file cannot be created or no window system chosen can open (DisplayManager says which).
+    // Clears the game-over flag, so a game started again after shutdown runs.
     int start() override;
     void shutdown() override;
 

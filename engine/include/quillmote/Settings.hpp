@@ -12,6 +12,10 @@ extern const char* const WindowTitle;
 extern const char* const FontFileName;
 extern const char* const LogFileName;
 
+// Where the game is shown. Automatic takes the window when an X display answers, else the terminal when standard input
+// and output are one; None runs with no window system at all, as tests and headless runs do.
+enum class WindowSystemChoice { Automatic, Window, Terminal, None };
+
 struct Settings {
     std::string windowTitle = WindowTitle;
     // The font and the log are looked up from the working directory unless the name says otherwise.
@@ -25,6 +29,8 @@ struct Settings {
     bool keyReleases = false;
     // Logs a sprite file that cannot be read and a sprite label that names no sprite, once each.
     bool reportMistakes = true;
+    // Takes effect only where the window systems are in use (useWindowSystems, with Quillmote::engine).
+    WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;
 };
 
 } // namespace qm

@@ -2,13 +2,22 @@
 #include "Letterfall.hpp"
 
 #include <quillmote/GameManager.hpp>
+#include <quillmote/ProgramArguments.hpp>
+#include <quillmote/WindowSystems.hpp>
 
 #include <random>
 
-int main() {
+int main(int argc, char** argv) {
+    const qm::ProgramArguments arguments = qm::readProgramArguments(argc, argv);
+    if (const std::optional<int> exitCode = qm::answerInstead(arguments, "letterfall")) {
+        return *exitCode;
+    }
+    qm::useWindowSystems();
     qm::GameManager& game = qm::GameManager::instance();
-    game.configure(letterfall::settings());
-    if (game.start() != 0 || !letterfall::loadSprites()) { // no log file, or no room for the sprites
+    qm::Settings settings = letterfall::settings();
+    settings.windowSystem = arguments.windowSystem;
+    game.configure(settings);
+    if (game.start() != 0 || !letterfall::loadSprites()) { // no log file, nothing to show on, or no sprite room
         game.shutdown();
         return 1;
     }

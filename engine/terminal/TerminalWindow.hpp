@@ -1,0 +1,65 @@
+// The game in the terminal it was started from, through ncurses: each presented canvas drawn cell for cell in the
+// eight ANSI colours, bold, on black, only the cells that changed sent; keys and xterm mouse reports read back as
+// the window's InputEvents. The terminal is given back as found on every way out, signals and crashes included.
+#pragma once
+
+#include "TerminalInput.hpp"
+#include "WindowSystem.hpp"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
+
+struct screen;
+
+namespace qm {
+
+class TerminalWindow : public PlatformWindow {
+public:
+    // nullptr unless standard input and output are both a terminal that the terminal database knows.
+    static std::unique_ptr<PlatformWindow> open(const WindowRequest& request);
+    ~TerminalWindow() override;
+
+    TerminalWindow(const TerminalWindow&) = delete;
+    TerminalWindow& operator=(const TerminalWindow&) = delete;
+
+    // The terminal's own font draws the glyphs.
+    bool openFont(const std::string& fileName) override;
+    // While the terminal is smaller than the field, the game waits here, showing the sizes, until it is not.
+    void present(const Canvas& canvas) override;
+    std::optional<InputEvent> nextInputEvent() override;
+    // A terminal has no key repeat to turn off: a held key's repeats are folded into one press (KeyHold).
+    void setKeyRepeatEnabled(bool enabled) override;
+
+private:
+    TerminalWindow(const WindowRequest& request, screen* terminalScreen);
+
+    struct Shown {
+        char character = ' ';
+        int pair = 0;
+    };
+
+    void drawAgain();
+    void takeSignalsSeen();
+    bool tooSmall() const;
+    void showSizeMessage();
+    void waitUntilLargeEnough();
+    void drawCells(const Canvas& canvas);
+    void readInput();
+    void queue(const std::vector<InputEvent>& events);
+    std::int64_t nowMilliseconds() const;
+
+    screen* terminalScreen;
+    int columns;
+    int rows;
+    Vec2 cellPixels;
+    TerminalInput input;
+    KeyHold keyHold;
+    std::deque<InputEvent> waiting;
+    std::vector<Shown> shown; // what the terminal shows of the field; a pair of 0 marks a cell to draw again
+    std::chrono::steady_clock::time_point opened;
+    bool readSinceFrame = false;
+};
+
+} // namespace qm
