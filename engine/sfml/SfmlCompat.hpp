@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm::sfml {
 
@@ -21,8 +22,9 @@ inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned h
                                               sf::State::Windowed, sf::ContextSettings{});
 }
 
-inline bool openFont(sf::Font& font, const std::string& fileName) {
-    return font.openFromFile(fileName);
+// The font reads its glyphs from the bytes for as long as it lives: they must outlive it.
+inline bool openFont(sf::Font& font, const std::vector<char>& bytes) {
+    return font.openFromMemory(bytes.data(), bytes.size());
 }
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
@@ -75,8 +77,8 @@ inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned h
                                               sf::ContextSettings());
 }
 
-inline bool openFont(sf::Font& font, const std::string& fileName) {
-    return font.loadFromFile(fileName);
+inline bool openFont(sf::Font& font, const std::vector<char>& bytes) {
+    return font.loadFromMemory(bytes.data(), bytes.size());
 }
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
