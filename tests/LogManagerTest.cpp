@@ -131,6 +131,17 @@ TEST_F(LogManagerTest, TheFileRollsOverAtTheCap) {
     }
     EXPECT_EQ(expected, Lines) << "the last line is in the current file";
     EXPECT_EQ(matched, both.size()) << "nothing but whole lines";
+
+    // Where the full file cannot be kept, the log ends rather than grows past the cap.
+    std::filesystem::remove(Kept);
+    std::filesystem::create_directories(Kept + "/in-the-way");
+    int written = 0;
+    while (log.writeLine("Line number %04d", written) == 0 && written < Lines) {
+        ++written;
+    }
+    EXPECT_LT(written, Lines);
+    EXPECT_LE(std::filesystem::file_size(qm::LogFileName), Cap);
+    EXPECT_EQ(log.currentFileName(), "");
 }
 
 #ifndef _WIN32

@@ -3,6 +3,7 @@
 #include "Platform.hpp"
 
 #include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 
 namespace qm {
@@ -47,6 +48,37 @@ std::size_t formatInto(std::vector<char>& buffer, std::size_t offset, const char
     return length;
 }
 
+// Holds the file with nothing in it, whatever it held moved to ".1" first.
+HoldOutcome holdEmpty(const std::string& name, HeldFile& held, std::string& reason) {
+    for (int tries = 0; tries < 2; ++tries) {
+        const HoldOutcome outcome = holdFileForAppending(name, held, reason);
+        if (outcome != HoldOutcome::Held || held.size == 0) {
+            return outcome;
+        }
+        // Moved while held, so that no other program starts writing it in between.
+        const bool kept = replaceFile(name, keptName(name), reason);
+        std::fclose(held.stream);
+        if (!kept) {
+            reason = "cannot keep the earlier log as " + keptName(name) + ": " + reason;
+            return HoldOutcome::Failed;
+        }
+    }
+    return HoldOutcome::InUse; // another program filled the name again at once
+}
+
+// Holds the named file or, when another program holds it, the first free numbered one beside it; `name` is the file
+// held, or the one that failed.
+HoldOutcome holdFirstFree(const std::string& base, std::string& name, HeldFile& held, std::string& reason) {
+    for (int number = 1; number <= LogManager::MostLogFiles; ++number) {
+        name = numberedName(base, number);
+        const HoldOutcome outcome = holdEmpty(name, held, reason);
+        if (outcome != HoldOutcome::InUse) {
+            return outcome;
+        }
+    }
+    return HoldOutcome::InUse;
+}
+
 } // namespace
 
 LogManager& LogManager::instance() {
@@ -61,81 +93,52 @@ LogManager::~LogManager() {
 int LogManager::start() {
     ignoreBrokenPipes();
     closeFile();
+    HeldFile held;
     std::string name;
     std::string reason;
-    switch (takeFirstFree(name, reason)) {
-    case Taking::Taken:
-        if (openName != fileName) {
+    switch (holdFirstFree(fileName, name, held, reason)) {
+    case HoldOutcome::Held:
+        use(held.stream, name);
+        if (name != fileName) {
             std::fprintf(stderr, "The log %s is in use by another program; this one logs to %s\n", fileName.c_str(),
-                         openName.c_str());
+                         name.c_str());
         }
         return 0;
-    case Taking::InUse:
+    case HoldOutcome::InUse:
         std::fprintf(stderr, "Cannot write the log file %s: it and the numbered files beside it are all in use\n",
                      fileName.c_str());
         return -1;
-    case Taking::Failed:
+    case HoldOutcome::Failed:
         std::fprintf(stderr, "Cannot write the log file %s: %s\n", name.c_str(), reason.c_str());
         return -1;
     }
     return -1;
 }
 
-LogManager::Taking LogManager::takeFirstFree(std::string& failedName, std::string& reason) {
-    for (int number = 1; number <= MostLogFiles; ++number) {
-        failedName = numberedName(fileName, number);
-        const Taking taking = takeEmpty(failedName, reason);
-        if (taking != Taking::InUse) {
-            return taking;
-        }
-    }
-    return Taking::InUse;
-}
-
-LogManager::Taking LogManager::takeEmpty(const std::string& name, std::string& reason) {
-    for (int tries = 0; tries < 2; ++tries) {
-        HeldFile held;
-        switch (holdFileForAppending(name, held, reason)) {
-        case HoldOutcome::InUse:
-            return Taking::InUse;
-        case HoldOutcome::Failed:
-            return Taking::Failed;
-        case HoldOutcome::Held:
-            break;
-        }
-        if (held.size == 0) {
-            logFile = held.stream;
-            openName = name;
-            written = 0;
-            return Taking::Taken;
-        }
-        // Moved while held, so that no other program starts writing it in between.
-        const bool kept = replaceFile(name, keptName(name), reason);
-        std::fclose(held.stream);
-        if (!kept) {
-            reason = "cannot keep the earlier log as " + keptName(name) + ": " + reason;
-            return Taking::Failed;
-        }
-    }
-    return Taking::InUse; // someone else filled the name again at once
+void LogManager::use(std::FILE* emptyFile, const std::string& name) {
+    logFile = emptyFile;
+    openName = name;
+    written = 0;
 }
 
 // The full file is kept as ".1" and lines go on in a new one of the same name; should another program have taken
-// that name in the moment between, in the first free numbered one. With none to be had the log ends: it never grows
+// that name in the moment between, in the first free numbered one. When that fails the log ends: it never grows
 // past its cap.
 void LogManager::rollOver() {
     std::string reason;
-    if (!replaceFile(openName, keptName(openName), reason)) {
-        written = 0; // goes on in this file, and tries again after another cap's worth
-        return;
+    HeldFile fresh;
+    std::string name = openName;
+    HoldOutcome outcome = HoldOutcome::Failed;
+    if (replaceFile(openName, keptName(openName), reason)) {
+        outcome = holdEmpty(name, fresh, reason);
+        if (outcome != HoldOutcome::Held) {
+            outcome = holdFirstFree(fileName, name, fresh, reason);
+        }
     }
-    std::FILE* full = logFile;
-    logFile = nullptr;
-    if (takeEmpty(openName, reason) != Taking::Taken) {
-        std::string name;
-        takeFirstFree(name, reason);
+    closeFile();
+    if (outcome == HoldOutcome::Held) {
+        use(fresh.stream, name);
     }
-    std::fclose(full);
 }
 
 void LogManager::shutdown() {

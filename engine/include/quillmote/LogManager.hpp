@@ -49,14 +49,10 @@ public:
     void setFlush(bool flush) { flushEachLine = flush; }
 
 private:
-    enum class Taking { Taken, InUse, Failed };
-
     LogManager() = default;
+    // Writes to the stream, a file with nothing in it yet, from now on.
+    void use(std::FILE* emptyFile, const std::string& name);
     void closeFile();
-    // Takes the named file or, when it is in use, the first free numbered one. Failed leaves the reason.
-    Taking takeFirstFree(std::string& failedName, std::string& reason);
-    // Takes the file with nothing in it, whatever it held moved to ".1".
-    Taking takeEmpty(const std::string& name, std::string& reason);
     void rollOver();
 
     std::string fileName = LogFileName;
