@@ -1,17 +1,25 @@
 // The system clocks as the engine reads them, against the standard library's clock and the zone the system reports.
 // ctest runs these in a zone half an hour off whole hours (see CMakeLists.txt), named as a Unix-like shell names it.
+// Then the files the engine opens only when they are regular files: the font it reads, the log it holds.
 #include "Platform.hpp"
+#include "ScratchDirectory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <future>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -19,6 +27,13 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;
+
+// A text file on Windows ends its lines in CR LF.
+#ifdef _WIN32
+constexpr std::uintmax_t LineEndBytes = 2;
+#else
+constexpr std::uintmax_t LineEndBytes = 1;
+#endif
 
 bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -108,5 +123,71 @@ TEST(PlatformClock, LocalTimeIsUtcShiftedByTheSystemsZone) {
     EXPECT_EQ(timeOfDay(shift), timeOfDay(zoneOffsetSeconds()))
         << "local " << local.hour << ':' << local.minute << ", UTC " << utc.hour << ':' << utc.minute;
 }
+
+void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+TEST(PlatformFiles, ARegularFileIsReadWholeUpToTheLimitAndNothingElseIsRead) {
+    ScratchDirectory scratch;
+    writeFile("font", std::string("ab\0\r\ncd", 7));
+    EXPECT_EQ(qm::readRegularFile("font", 7), std::vector<char>({'a', 'b', '\0', '\r', '\n', 'c', 'd'}));
+    EXPECT_EQ(qm::readRegularFile("font", 6), std::nullopt) << "longer than allowed";
+    writeFile("empty", "");
+    EXPECT_EQ(qm::readRegularFile("empty", 0), std::vector<char>());
+    EXPECT_EQ(qm::readRegularFile("missing", 100), std::nullopt);
+    std::filesystem::create_directory("folder");
+    EXPECT_EQ(qm::readRegularFile("folder", 100), std::nullopt);
+}
+
+// What keeps two programs out of one log file, within one process as between two.
+TEST(PlatformFiles, AHeldFileCannotBeHeldAgainUntilItsStreamCloses) {
+    ScratchDirectory scratch;
+    writeFile("log", "12345");
+    qm::HeldFile first;
+    std::string reason;
+    ASSERT_EQ(qm::holdFileForAppending("log", first, reason), qm::HoldOutcome::Held) << reason;
+    EXPECT_EQ(first.size, 5u);
+    qm::HeldFile second;
+    EXPECT_EQ(qm::holdFileForAppending("log", second, reason), qm::HoldOutcome::InUse);
+
+    // Its holder may move it aside; the name is then free for a new file.
+    ASSERT_TRUE(qm::replaceFile("log", "log.1", reason)) << reason;
+    ASSERT_EQ(qm::holdFileForAppending("log", second, reason), qm::HoldOutcome::Held) << reason;
+    EXPECT_EQ(second.size, 0u);
+    std::fputs("appended\n", first.stream);
+    std::fclose(first.stream);
+    std::fclose(second.stream);
+    EXPECT_EQ(std::filesystem::file_size("log.1"), 5u + std::string("appended").size() + LineEndBytes);
+
+    ASSERT_EQ(qm::holdFileForAppending("log.1", first, reason), qm::HoldOutcome::Held) << reason;
+    std::fclose(first.stream);
+    std::filesystem::create_directory("folder");
+    EXPECT_EQ(qm::holdFileForAppending("folder", first, reason), qm::HoldOutcome::Failed);
+    EXPECT_FALSE(reason.empty());
+}
+
+#ifndef _WIN32
+
+// A pipe is never opened to wait on, for reading or for writing, and a device is never read.
+TEST(PlatformFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
+    ScratchDirectory scratch;
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    auto refusals = std::async(std::launch::async, [] {
+        qm::HeldFile held;
+        std::string reason;
+        return !qm::readRegularFile("pipe", 100) &&
+               qm::holdFileForAppending("pipe", held, reason) == qm::HoldOutcome::Failed &&
+               reason == "not a regular file" && !qm::readRegularFile("/dev/zero", 100);
+    });
+    const bool finished = refusals.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!finished) { // lets a blocked open go on, so the test can end
+        close(open("pipe", O_RDWR | O_NONBLOCK));
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(refusals.get());
+}
+
+#endif
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #ifdef __linux__
-#include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <sys/inotify.h>
@@ -206,10 +206,37 @@ TEST_F(ResourceManagerTest, AFrameKeepsNoMoreCharactersThanItHasCells) {
 
 TEST_F(ResourceManagerTest, AHugeNumberSaturatesAndTheLinesAfterItStillCount) {
     ScratchDirectory scratch;
-    writeFile("sprite.txt", "1\n2" + std::string(5'000'000, '7') + "\n1\n1\ngreen\nab\n");
+    writeFile("sprite.txt", "1\n2" + std::string(4'000, '7') + "\n1\n1\ngreen\nab\n");
     const Sprite sprite = load("sprite.txt");
     EXPECT_EQ(sprite.getWidth(), 0); // saturated, then refused
     EXPECT_EQ(sprite.getColor(), Color::Green);
+}
+
+// A file is read no further than the largest sprite its header allows, however big it is: each of these 2 GiB
+// files (sparse, so the test writes next to nothing) is one endless line of NULs after its header.
+TEST_F(ResourceManagerTest, AHugeFileLoadsAtOnce) {
+    constexpr std::uintmax_t TwoGiB = std::uintmax_t{2} << 30;
+    const struct {
+        std::string header;
+        std::int32_t frames;
+        std::string frameText;
+    } cases[] = {
+        {"", 0, ""},
+        {"1\n3\n1\n1\nred\n", 1, std::string(3, '\0')},
+        {"1\n3\n2\n1\nred\nabc\n", 1, "abc" + std::string(3, '\0')},
+    };
+    ScratchDirectory scratch;
+    for (const auto& c : cases) {
+        writeFile("huge.txt", c.header);
+        std::filesystem::resize_file("huge.txt", TwoGiB);
+        const auto started = std::chrono::steady_clock::now();
+        const Sprite sprite = load("huge.txt");
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::milliseconds(500)) << c.header;
+        EXPECT_EQ(sprite.getFrameCount(), c.frames) << c.header;
+        EXPECT_EQ(frameTexts(sprite), std::vector<std::string>(static_cast<std::size_t>(c.frames), c.frameText))
+            << c.header;
+    }
 }
 
 TEST_F(ResourceManagerTest, AStreamReadsLikeTheFileWithTheSameBytes) {
@@ -240,8 +267,12 @@ TEST_F(ResourceManagerTest, ParsingStopsAfterTheLineThatEndsTheSprite) {
         {"-1\n3\n1\n1\nred\n", "abc\n"},
         {"1\n2000\n1\n1\nred\n", "abc\n"},
         {"1\n3\n0\n1\nred\n", "abc\n"},
-        {"1\n2\n1\n1\nred\n" + std::string(100, 'x') + "\n", "after a long line\n"},
         {"1\n1\n1\n1\nred\nx", ""},
+        // A sprite takes no more than its header allows: its lines at their width, each end one character. An
+        // over-long line is left part read, and so is an over-long header.
+        {"1\n2\n1\n1\nred\nxxx", std::string(97, 'x') + "\nafter a long line\n"},
+        {"1\n2\n2\n1\nred\r\nab\r\ncd\r\n", "next\n"},
+        {"1" + std::string(4'095, ' '), "\n2\n1\n1\nred\n"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.sprite + c.rest);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm::sfml {
 
@@ -22,8 +23,9 @@ inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned h
                                               sf::State::Windowed, sf::ContextSettings{});
 }
 
-inline bool openFont(sf::Font& font, const std::string& fileName) {
-    return font.openFromFile(fileName);
+// The font reads its glyphs from the bytes for as long as it lives: they must outlive it.
+inline bool openFont(sf::Font& font, const std::vector<char>& bytes) {
+    return font.openFromMemory(bytes.data(), bytes.size());
 }
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {
@@ -57,8 +59,8 @@ inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned h
                                               sf::ContextSettings());
 }
 
-inline bool openFont(sf::Font& font, const std::string& fileName) {
-    return font.loadFromFile(fileName);
+inline bool openFont(sf::Font& font, const std::vector<char>& bytes) {
+    return font.loadFromMemory(bytes.data(), bytes.size());
 }
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font& font, unsigned characterSize) {

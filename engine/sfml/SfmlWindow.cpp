@@ -1,6 +1,7 @@
 #include "SfmlWindow.hpp"
 
 #include "InputTranslation.hpp"
+#include "Platform.hpp"
 #include "SfmlCompat.hpp"
 #include <quillmote/DisplayManager.hpp>
 
@@ -16,6 +17,19 @@ constexpr int TileHeight = 32;
 // A frame piled deeper than this many glyphs a cell, on average, is drawn whole and not kept: each of the three frames
 // kept costs some 34 bytes a glyph, and only piles of game-over pictures come near.
 constexpr std::size_t MostGlyphsKeptPerCell = 64;
+
+// Font files run to a few megabytes at most; a larger file counts as no font.
+constexpr std::size_t MostFontBytes = 64 * 1024 * 1024;
+
+bool inksEveryPrintable(const sf::Font& font, unsigned characterSize) {
+    for (char32_t codePoint = U'!'; codePoint <= U'~'; ++codePoint) {
+        const sf::Vector2f ink = sfml::sizeOf(font.getGlyph(codePoint, characterSize, true).bounds);
+        if (ink.x <= 0.0f || ink.y <= 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
 
 sf::Color toSfColor(Rgba rgba) {
     return sf::Color(rgba.r, rgba.g, rgba.b, rgba.a);
@@ -52,11 +66,16 @@ void SfmlWindow::makeBatch() {
     forgetPicture();
 }
 
+// Read whole and boundedly first, so a pipe or a device of the name never holds the program up. A file the font
+// library accepts may still be cut short or broken inside; one without ink for a printable glyph counts as no font.
 bool SfmlWindow::openFont(const std::string& fileName) {
-    fontOpen = sfml::openFont(glyphFont, fileName);
-    if (fontOpen) {
-        makeBatch();
+    std::optional<std::vector<char>> bytes = readRegularFile(fileName, MostFontBytes);
+    const bool accepted = bytes && sfml::openFont(glyphFont, *bytes);
+    if (accepted) {
+        fontFile = std::move(*bytes); // a move leaves the bytes where the font reads them
     }
+    fontOpen = accepted && inksEveryPrintable(glyphFont, request.glyphSize);
+    makeBatch();
     return fontOpen;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qm {
 
@@ -69,6 +70,7 @@ private:
 
     WindowRequest request;
     std::unique_ptr<sf::RenderWindow> window;
+    std::vector<char> fontFile; // what glyphFont reads its glyphs from, so it goes after it
     sf::Font glyphFont;
     bool fontOpen = false;
     std::unique_ptr<GlyphBatch> batch;

@@ -3,10 +3,83 @@
 #include "Platform.hpp"
 
 #include <cstdarg>
+#include <cstdio>
+#include <filesystem>
 
 namespace qm {
 
 const char* const LogFileName = "quillmote.log";
+
+namespace {
+
+// A text-mode file on Windows writes each line end as two bytes.
+#ifdef _WIN32
+constexpr std::uint64_t LineEndBytes = 2;
+#else
+constexpr std::uint64_t LineEndBytes = 1;
+#endif
+
+std::string keptName(const std::string& name) {
+    return name + ".1";
+}
+
+// "quillmote.log" becomes "quillmote.2.log"; a name without an extension gets the number at its end.
+std::string numberedName(const std::string& name, int number) {
+    if (number == 1) {
+        return name;
+    }
+    const std::filesystem::path path(name);
+    std::filesystem::path numbered = path;
+    numbered.replace_filename(path.stem().string() + "." + std::to_string(number) + path.extension().string());
+    return numbered.string();
+}
+
+// Formats into the buffer from the offset on, growing it to fit; returns the characters written.
+std::size_t formatInto(std::vector<char>& buffer, std::size_t offset, const char* format, std::va_list args) {
+    std::va_list again;
+    va_copy(again, args);
+    const int wanted = std::vsnprintf(buffer.data() + offset, buffer.size() - offset, format, args);
+    const std::size_t length = wanted > 0 ? static_cast<std::size_t>(wanted) : 0;
+    if (offset + length >= buffer.size()) {
+        buffer.resize(offset + length + 1);
+        std::vsnprintf(buffer.data() + offset, buffer.size() - offset, format, again);
+    }
+    va_end(again);
+    return length;
+}
+
+// Holds the file with nothing in it, whatever it held moved to ".1" first.
+HoldOutcome holdEmpty(const std::string& name, HeldFile& held, std::string& reason) {
+    for (int tries = 0; tries < 2; ++tries) {
+        const HoldOutcome outcome = holdFileForAppending(name, held, reason);
+        if (outcome != HoldOutcome::Held || held.size == 0) {
+            return outcome;
+        }
+        // Moved while held, so that no other program starts writing it in between.
+        const bool kept = replaceFile(name, keptName(name), reason);
+        std::fclose(held.stream);
+        if (!kept) {
+            reason = "cannot keep the earlier log as " + keptName(name) + ": " + reason;
+            return HoldOutcome::Failed;
+        }
+    }
+    return HoldOutcome::InUse; // another program filled the name again at once
+}
+
+// Holds the named file or, when another program holds it, the first free numbered one beside it; `name` is the file
+// held, or the one that failed.
+HoldOutcome holdFirstFree(const std::string& base, std::string& name, HeldFile& held, std::string& reason) {
+    for (int number = 1; number <= LogManager::MostLogFiles; ++number) {
+        name = numberedName(base, number);
+        const HoldOutcome outcome = holdEmpty(name, held, reason);
+        if (outcome != HoldOutcome::InUse) {
+            return outcome;
+        }
+    }
+    return HoldOutcome::InUse;
+}
+
+} // namespace
 
 LogManager& LogManager::instance() {
     static LogManager manager;
@@ -18,9 +91,54 @@ LogManager::~LogManager() {
 }
 
 int LogManager::start() {
+    ignoreBrokenPipes();
     closeFile();
-    logFile = std::fopen(fileName.c_str(), "w");
-    return logFile ? 0 : -1;
+    HeldFile held;
+    std::string name;
+    std::string reason;
+    switch (holdFirstFree(fileName, name, held, reason)) {
+    case HoldOutcome::Held:
+        use(held.stream, name);
+        if (name != fileName) {
+            std::fprintf(stderr, "The log %s is in use by another program; this one logs to %s\n", fileName.c_str(),
+                         name.c_str());
+        }
+        return 0;
+    case HoldOutcome::InUse:
+        std::fprintf(stderr, "Cannot write the log file %s: it and the numbered files beside it are all in use\n",
+                     fileName.c_str());
+        return -1;
+    case HoldOutcome::Failed:
+        std::fprintf(stderr, "Cannot write the log file %s: %s\n", name.c_str(), reason.c_str());
+        return -1;
+    }
+    return -1;
+}
+
+void LogManager::use(std::FILE* emptyFile, const std::string& name) {
+    logFile = emptyFile;
+    openName = name;
+    written = 0;
+}
+
+// The full file is kept as ".1" and lines go on in a new one of the same name; should another program have taken
+// that name in the moment between, in the first free numbered one. When that fails the log ends: it never grows
+// past its cap.
+void LogManager::rollOver() {
+    std::string reason;
+    HeldFile fresh;
+    std::string name = openName;
+    HoldOutcome outcome = HoldOutcome::Failed;
+    if (replaceFile(openName, keptName(openName), reason)) {
+        outcome = holdEmpty(name, fresh, reason);
+        if (outcome != HoldOutcome::Held) {
+            outcome = holdFirstFree(fileName, name, fresh, reason);
+        }
+    }
+    closeFile();
+    if (outcome == HoldOutcome::Held) {
+        use(fresh.stream, name);
+    }
 }
 
 void LogManager::shutdown() {
@@ -32,6 +150,7 @@ void LogManager::closeFile() {
         std::fclose(logFile);
         logFile = nullptr;
     }
+    openName.clear();
 }
 
 int LogManager::writeLine(const char* format, ...) {
@@ -40,14 +159,24 @@ int LogManager::writeLine(const char* format, ...) {
     }
     const TimeOfDay now = localTimeOfDay();
     std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", now.hour, now.minute, now.second);
-    std::fprintf(logFile, "[%s]: ", timeText);
 
+    // The whole line is formatted first, to know before writing it whether it still fits the file.
+    const auto prefix = static_cast<std::size_t>(std::snprintf(line.data(), line.size(), "[%s]: ", timeText));
     std::va_list args;
     va_start(args, format);
-    std::vfprintf(logFile, format, args);
+    const std::size_t length = prefix + formatInto(line, prefix, format, args);
     va_end(args);
 
+    const std::uint64_t lineBytes = length + LineEndBytes;
+    if (written > 0 && written + lineBytes > rollOverBytes) {
+        rollOver();
+        if (!logFile) {
+            return -1;
+        }
+    }
+    std::fwrite(line.data(), 1, length, logFile);
     std::fputc('\n', logFile);
+    written += lineBytes;
     if (flushEachLine) {
         std::fflush(logFile);
     }

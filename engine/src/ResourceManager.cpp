@@ -32,11 +32,19 @@ Color readColor(const std::string& line) {
     return Color::White;
 }
 
-// Reads a sprite line by line, holding no more of a line than its caller keeps, so a huge line costs no memory.
-// A CR directly before the LF, or before the end of the stream, belongs to the line end.
+// The five header lines together are read within this many characters; a sprite needs a dozen.
+constexpr std::uint64_t MostHeaderCharacters = 4096;
+
+// Reads a sprite line by line, holding no more of a line than its caller keeps, so a huge line costs no memory,
+// and reading no more characters than it is allowed, so a huge file costs no time: past them the stream counts as
+// ended. A CR directly before the LF, or before the end of the stream, belongs to the line end, which counts as one
+// character, so that CR LF files read like LF ones.
 class LineReader {
 public:
-    explicit LineReader(std::istream& stream) : in(stream) {}
+    LineReader(std::istream& stream, std::uint64_t allowed) : in(stream), left(allowed) {}
+
+    // From here on, this many characters more and no others.
+    void allow(std::uint64_t characters) { left = characters; }
 
     // The next line read the way atoi reads it (blanks, a sign, digits up to the first other character, 0 without
     // digits), saturating at the int range instead of overflowing; 0 when no line is left.
@@ -80,6 +88,10 @@ private:
 
     // The next character of the current line, LineEnd after its last one, EOF when the stream has nothing left.
     int get() {
+        if (left == 0) {
+            return EOF;
+        }
+        --left;
         const int c = in.get();
         if (c == '\n') {
             return LineEnd;
@@ -104,6 +116,7 @@ private:
     }
 
     std::istream& in; // a stream, not a bare buffer: a read error ends the input instead of throwing
+    std::uint64_t left;
 };
 
 // A header out of these bounds would make the loader allocate or read without limit.
@@ -123,10 +136,16 @@ std::ifstream openRegularFile(const std::string& fileName) {
     return file;
 }
 
+// What the frames of an accepted header take when every line is `width` characters long: the most a sprite is read.
+std::uint64_t mostArtCharacters(std::int32_t frames, std::int32_t width, std::int32_t height) {
+    return static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(height) *
+           (static_cast<std::uint64_t>(width) + 1);
+}
+
 } // namespace
 
 std::unique_ptr<Sprite> parseSprite(std::istream& in) {
-    LineReader reader(in);
+    LineReader reader(in, MostHeaderCharacters);
     const std::int32_t frames = reader.nextNumber();
     const std::int32_t width = reader.nextNumber();
     const std::int32_t height = reader.nextNumber();
@@ -136,6 +155,7 @@ std::unique_ptr<Sprite> parseSprite(std::istream& in) {
 
     // A negative or oversized header gets a frameless sprite, like a missing file, rather than a huge allocation.
     const bool accepted = withinLimits(frames, width, height);
+    reader.allow(accepted ? mostArtCharacters(frames, width, height) : 0);
     auto sprite = std::make_unique<Sprite>(accepted ? frames : 0);
     sprite->setWidth(accepted ? width : 0);
     sprite->setHeight(accepted ? height : 0);

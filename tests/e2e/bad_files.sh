@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real game with broken run-time files (sprites and font): in every case it must start, show its title screen,
 # react to keys, end with exit code 0 on Q, and stay playable (a wave sent, a trap bought and dropped) without a crash.
+# Then a log it cannot write, which must end it at once with exit code 1 and the reason on standard error, and two
+# copies started in one folder, which must each keep a log of their own.
 # Needs an X display; keys go to the window under the pointer, so it runs alone.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -114,6 +116,12 @@ case_font_cut_short() {
     head -c 4096 "$qm_runtime_dir/qm-font.ttf" >"$1/qm-font.ttf"
     title=black glyphs=no
 }
+case_font_cut_in_half() {
+    each_sprite "$1" intact
+    head -c $(($(stat -L -c %s "$qm_runtime_dir/qm-font.ttf") / 2)) "$qm_runtime_dir/qm-font.ttf" >"$1/qm-font.ttf"
+    title=black glyphs=no
+}
+case_font_is_a_pipe() { each_sprite "$1" intact; mkfifo "$1/qm-font.ttf"; title=black glyphs=no; }
 case_font_unreadable() {
     each_sprite "$1" intact
     cp "$qm_runtime_dir/qm-font.ttf" "$1/qm-font.ttf"
@@ -123,7 +131,7 @@ case_font_unreadable() {
 
 cases=(intact crlf_line_ends short_and_long_lines cut_mid_frame empty_files binary_junk refused_headers
     folders_for_files pipes_and_dangling_links no_sprites_folder sprites_is_a_file no_font font_is_a_folder
-    font_is_a_sprite_file font_cut_short font_unreadable)
+    font_is_a_sprite_file font_cut_short font_cut_in_half font_is_a_pipe font_unreadable)
 
 # --- Driving the game.
 
@@ -158,6 +166,9 @@ check_screens() {
     local title_shot=$case_name-title
     start_game "$1" || return 1
     qm_retry 5 title_as_promised "$title_shot" || { fail "the title screen is not $title"; return 1; }
+    if [ "$glyphs" = no ]; then
+        [ "$(qm_log_count "Failed to open font file")" -eq 1 ] || { fail "no 'Failed to open font file' in the log"; return 1; }
+    fi
     xdotool key i
     if [ "$title" = lit ] || [ "$title" = real ]; then
         qm_retry 5 eval 'qm_capture "$case_name-instructions" &&
@@ -220,5 +231,78 @@ for case_name in "${cases[@]}"; do
         echo "ok [$case_name]: title $title, keys, Q with exit code 0, playable ($((SECONDS - started)) s)"
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures of ${#cases[@]} cases failed"; exit 1; }
-echo "ok: ${#cases[@]} cases"
+# --- The log. A folder with intact run-time files, and the log file the case makes of it.
+
+game_folder() {
+    mkdir -p "$1"
+    font "$1"
+    each_sprite "$1" intact
+}
+
+# The program must end by itself, soon, with exit code 1 and the one line on standard error that says why.
+check_log_refused() {
+    local dir=$1 reason=$2
+    qm_launch "$dir"
+    qm_retry 10 qm_game_ended || { fail "the game did not end"; return 1; }
+    wait "$qm_game_pid"
+    local status=$?
+    qm_game_pid=""
+    [ "$status" -eq 1 ] || { fail "the game ended with exit code $status, not 1"; return 1; }
+    grep -qxF "Cannot write the log file quillmote.log: $reason" "$dir/output" ||
+        { fail "standard error does not say 'Cannot write the log file quillmote.log: $reason'"; return 1; }
+}
+
+log_case_is_a_folder() { mkdir "$1/quillmote.log"; check_log_refused "$1" "Is a directory"; }
+# Opening a pipe to write waits for a reader.
+log_case_is_a_pipe() { mkfifo "$1/quillmote.log"; check_log_refused "$1" "not a regular file"; }
+log_case_read_only_folder() {
+    chmod a-w "$1"
+    check_log_refused "$1" "Permission denied"
+    chmod u+w "$1"
+}
+
+running_frames() { cat "$1" 2>/dev/null | grep -c ': Run time: '; }
+
+# The second copy logs to quillmote.2.log and says so; the first one's log goes on whole, the run before it kept.
+log_case_two_copies() {
+    local dir=$1 first second
+    printf '[09:05:03]: An earlier run\n' >"$dir/quillmote.log"
+    qm_launch "$dir"
+    first=$qm_game_pid
+    qm_retry 15 eval '[ "$(running_frames "$dir/quillmote.log")" -gt 0 ]' || { fail "the first copy ran no frame"; return 1; }
+    (cd "$dir" && exec "$QM_BINARY" >"$dir/output-2" 2>&1) &
+    second=$!
+    qm_pids+=("$second")
+    local second_ran=yes frames
+    qm_retry 15 eval '[ "$(running_frames "$dir/quillmote.2.log")" -gt 0 ]' || second_ran=no
+    frames=$(running_frames "$dir/quillmote.log")
+    sleep 1
+    kill "$second" "$first" 2>/dev/null
+    wait "$second" "$first" 2>/dev/null
+    qm_game_pid=""
+    [ "$second_ran" = yes ] || { fail "the second copy wrote no quillmote.2.log"; return 1; }
+    grep -qxF "The log quillmote.log is in use by another program; this one logs to quillmote.2.log" "$dir/output-2" ||
+        { fail "the second copy did not say where its log went"; return 1; }
+    [ "$(running_frames "$dir/quillmote.log")" -gt "$frames" ] || { fail "the first copy's log stopped"; return 1; }
+    [ "$(head -n 1 "$dir/quillmote.log" | cut -d ' ' -f 2-)" = "Started WM" ] ||
+        { fail "the first copy's log does not begin with its first line"; return 1; }
+    [ "$(tr -d '\000' <"$dir/quillmote.log" | wc -c)" -eq "$(wc -c <"$dir/quillmote.log")" ] ||
+        { fail "the first copy's log holds NUL bytes"; return 1; }
+    [ "$(cat "$dir/quillmote.log.1")" = "[09:05:03]: An earlier run" ] ||
+        { fail "the earlier run's log was not kept as quillmote.log.1"; return 1; }
+}
+
+log_cases=(is_a_folder is_a_pipe read_only_folder two_copies)
+for case_name in "${log_cases[@]}"; do
+    if [ "$case_name" = read_only_folder ] && [ "$(id -u)" -eq 0 ]; then
+        echo "skip [log $case_name]: root writes in a folder whatever its mode"
+        continue
+    fi
+    case_dir=$qm_work/log_$case_name
+    game_folder "$case_dir"
+    "log_case_$case_name" "$case_dir" && echo "ok [log $case_name]"
+done
+
+total=$((${#cases[@]} + ${#log_cases[@]}))
+[ "$failures" -eq 0 ] || { echo "$failures of $total cases failed"; exit 1; }
+echo "ok: $total cases"

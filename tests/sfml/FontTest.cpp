@@ -1,12 +1,22 @@
 // The shipped font in the engine's cells: every printable glyph, drawn bold at the glyph size, must keep all its
 // ink inside its own cell's background, or a neighbour's background drawn later paints part of it away.
 #include "DisplayFixture.hpp"
+#include "ScratchDirectory.hpp"
 #include "ScreenCapture.hpp"
+#include "SfmlWindowProbe.hpp"
 #include <quillmote/WorldManager.hpp>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -85,6 +95,48 @@ TEST(ShippedFont, EveryPrintableGlyphStaysWholeBesideItsNeighbours) {
         EXPECT_EQ(clipped, "") << "glyphs losing ink to a neighbour at column phase " << phase;
         display.presentFrame();
     }
+}
+
+// A font file cut short may still pass as a font, with no ink in its glyphs: every cell would show a dot. It counts
+// as no font, like a file that is no font at all or no file; nothing of the name holds the program up.
+TEST(FontFile, OnlyAWholeFontInARegularFileOpens) {
+    startTestDisplay();
+    qm::SfmlWindow* window = qm::openSfmlWindow();
+    ASSERT_NE(window, nullptr);
+    const qm::SfmlWindowProbe probe(*window);
+    const std::string shipped = std::filesystem::absolute(std::string(QM_RUNTIME_DIR) + "/qm-font.ttf").string();
+    std::ifstream in(shipped, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 10'000u);
+
+    ScratchDirectory scratch;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } broken[] = {
+        {"half.ttf", whole.substr(0, whole.size() / 2)},
+        {"three-quarters.ttf", whole.substr(0, whole.size() * 3 / 4)},
+        {"head.ttf", whole.substr(0, 4096)},
+        {"empty.ttf", ""},
+        {"text.ttf", "2\n3\n1\n6\nwhite\n~@>\n-@>\n"},
+    };
+    for (const auto& file : broken) {
+        std::ofstream(file.name, std::ios::binary) << file.bytes;
+        EXPECT_FALSE(window->openFont(file.name)) << file.name;
+        EXPECT_EQ(probe.font(), nullptr) << file.name;
+    }
+    std::filesystem::create_directory("folder.ttf");
+    EXPECT_FALSE(window->openFont("folder.ttf"));
+    EXPECT_FALSE(window->openFont("missing.ttf"));
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo("pipe.ttf", 0600), 0);
+    alarm(20); // a font read that waits on the pipe ends the test as failed instead of hanging it
+    EXPECT_FALSE(window->openFont("pipe.ttf"));
+    alarm(0);
+#endif
+
+    EXPECT_TRUE(window->openFont(shipped));
+    EXPECT_NE(probe.font(), nullptr);
 }
 
 } // namespace

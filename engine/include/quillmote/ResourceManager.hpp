@@ -65,7 +65,9 @@ private:
 };
 
 // Reads one sprite the way sprite files are read and stops after the line that ends it, header or last frame, so
-// the stream may go on with something else. Any bytes give a sprite, without label; a stream that is not open or
+// the stream may go on with something else. It reads no more than the header's five lines within 4,096 characters
+// and frames x height lines of width characters, each line end counted as one: past that the stream counts as ended,
+// so an over-long line may be left part read. Any bytes give a sprite, without label; a stream that is not open or
 // has nothing left gives a frameless one.
 std::unique_ptr<Sprite> parseSprite(std::istream& in);
 
