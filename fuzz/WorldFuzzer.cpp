@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory_resource>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -140,12 +141,13 @@ struct EventFacts {
     bool out = false;
 };
 
-// Kept from input to input so that an input allocates no record and no table slots: the records, with room for the
-// most an input makes (so they never move), and the table from objects to them. A full world made each of them a
-// thousand allocations an input, more than all its checks cost.
+// Kept from input to input so that an input allocates no record and no table entry: the records, with room for the
+// most an input makes (so they never move), and the table from objects to them, its entries drawn from a pool. A
+// full world made each of them a thousand allocations an input, more than all its checks cost.
 struct Store {
     std::vector<Record> records;
-    std::unordered_map<const qm::Object*, Record*> byObject;
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<const qm::Object*, Record*> byObject{&pool};
 };
 
 Store& store() {
@@ -209,7 +211,7 @@ private:
     FuzzedDataProvider& input;
     std::vector<Record>& records = store().records;
     std::vector<Record*> live;
-    std::unordered_map<const qm::Object*, Record*>& byObject = store().byObject;
+    std::pmr::unordered_map<const qm::Object*, Record*>& byObject = store().byObject;
     std::int32_t worldCount = 0; // records in the world
     // The records in the world in the order they entered; those that left are dropped at the next check.
     std::vector<Record*> inWorldOrder;
