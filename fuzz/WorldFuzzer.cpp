@@ -12,13 +12,15 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
+#include <memory_resource>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -116,16 +118,59 @@ struct Record {
     bool inWorld() const { return object && !outsider && !forgotten; }
 };
 
+// What the checks and the reactions ask of an event: found once a broadcast rather than once a receiver, since the
+// type is a string copied and compared at every question.
+struct EventFacts {
+    explicit EventFacts(const qm::Event& event)
+        : collision(dynamic_cast<const EventCollision*>(&event)), mouse(qm::asMouseEvent(event)),
+          keyboard(qm::asKeyboardEvent(event) != nullptr), view(qm::asViewEvent(event) != nullptr) {
+        const std::string type = event.getType();
+        step = type == qm::StepEventType;
+        collisionType = type == qm::CollisionEventType;
+        out = type == qm::OutEventType;
+    }
+    // The kinds the fuzzer broadcasts.
+    bool broadcastKind() const { return step || keyboard || mouse || view; }
+
+    const EventCollision* collision;
+    const qm::EventMouse* mouse;
+    bool keyboard;
+    bool view;
+    bool step = false;
+    bool collisionType = false;
+    bool out = false;
+};
+
+// Kept from input to input so that an input allocates no record and no table entry: the records, with room for the
+// most an input makes (so they never move), and the table from objects to them, its entries drawn from a pool. A
+// full world made each of them a thousand allocations an input, more than all its checks cost.
+struct Store {
+    std::vector<Record> records;
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<const qm::Object*, Record*> byObject{&pool};
+};
+
+Store& store() {
+    static Store kept;
+    return kept;
+}
+
 // The state of one input's run.
 class Harness {
 public:
-    explicit Harness(FuzzedDataProvider& input) : input(input) {}
+    explicit Harness(FuzzedDataProvider& input) : input(input) {
+        records.clear();
+        records.reserve(MaxObjectsPerInput);
+        byObject.clear();
+    }
 
     void run();
 
     // Called by the tracked objects.
-    void noteEvent(Record& record, const qm::Event& event);
-    void react(Record& record, const qm::Event& event);
+    // The facts of the broadcast under way when the event is it, else those found into own.
+    const EventFacts& factsOf(const qm::Event& event, std::optional<EventFacts>& own) const;
+    void noteEvent(Record& record, const EventFacts& event);
+    void react(Record& record, const EventFacts& event);
     void noteDraw(Record& record);
     void noteDestruction(Record& record);
 
@@ -155,6 +200,7 @@ private:
     void cleanUp();
 
     void checkWorld();
+    void reportMisplaced(const qm::ObjectGroup& objects);
     void checkQueuedBefore(const std::vector<std::size_t>& queued);
     void checkDrawPass();
     void checkFrame();
@@ -163,15 +209,20 @@ private:
     void dropFromLive(Record& record);
 
     FuzzedDataProvider& input;
-    std::vector<std::unique_ptr<Record>> records;
+    std::vector<Record>& records = store().records;
     std::vector<Record*> live;
-    std::unordered_map<const qm::Object*, Record*> byObject;
+    std::pmr::unordered_map<const qm::Object*, Record*>& byObject = store().byObject;
     std::int32_t worldCount = 0; // records in the world
+    // The records in the world in the order they entered; those that left are dropped at the next check.
+    std::vector<Record*> inWorldOrder;
+    bool someoneLeft = false;
     std::uint64_t entries = 0;
     std::vector<Record*> waiting;  // in the order they asked to be let in
     std::int32_t pendingCount = 0; // records the world's deletion list should hold
     int spawns = 0;
     std::uint64_t broadcasts = 0;
+    const qm::Event* broadcastEvent = nullptr;
+    std::optional<EventFacts> broadcastFacts;
     std::int32_t received = 0; // receivers of the current broadcast so far
     std::uint64_t drawPasses = 0;
     bool drawing = false;
@@ -193,9 +244,11 @@ public:
     }
     ~Tracked() override { record.harness->noteDestruction(record); }
     int handleEvent(const qm::Event& event) override {
-        record.harness->noteEvent(record, event);
+        std::optional<EventFacts> own;
+        const EventFacts& facts = record.harness->factsOf(event, own);
+        record.harness->noteEvent(record, facts);
         Base::handleEvent(event);
-        record.harness->react(record, event);
+        record.harness->react(record, facts);
         return 0;
     }
 
@@ -252,8 +305,7 @@ Record* Harness::create(bool view, qm::Solidity solidity, std::int32_t layer, Ve
         return nullptr;
     }
     const bool room = worldCount < Capacity; // checked with the world after the operation
-    records.push_back(std::make_unique<Record>());
-    Record& record = *records.back();
+    Record& record = records.emplace_back();
     record.harness = this;
     record.serial = records.size() - 1;
     record.view = view;
@@ -264,7 +316,10 @@ Record* Harness::create(bool view, qm::Solidity solidity, std::int32_t layer, Ve
     }
     record.outsider = !room;
     record.entered = room ? ++entries : 0;
-    worldCount += room ? 1 : 0;
+    if (room) {
+        ++worldCount;
+        inWorldOrder.push_back(&record);
+    }
     record.liveIndex = live.size();
     live.push_back(&record);
     byObject[record.object] = &record;
@@ -347,6 +402,7 @@ void Harness::restartWorld() {
     waiting.clear();
     pendingCount = 0;
     worldCount = 0;
+    inWorldOrder.clear();
 }
 
 void Harness::admitWhenRoom(Record& record) {
@@ -366,6 +422,7 @@ void Harness::admitWaiting() {
         record.waiting = false;
         record.entered = ++entries;
         ++worldCount;
+        inWorldOrder.push_back(&record);
     }
     waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(admitted));
 }
@@ -385,8 +442,8 @@ void Harness::noteDestruction(Record& record) {
             "only queued objects, and during an update those made while the world was full and not waiting for room, "
             "are destroyed");
     // The destructor body runs while the object is still on the world's deletion list, as a game object's would.
-    if (record.queuesOnDestruction && records[record.partner]->object && !cleaning) {
-        queue(*records[record.partner]);
+    if (record.queuesOnDestruction && records[record.partner].object && !cleaning) {
+        queue(records[record.partner]);
     }
     if (record.pending) {
         --pendingCount;
@@ -395,13 +452,20 @@ void Harness::noteDestruction(Record& record) {
         waiting.erase(std::find(waiting.begin(), waiting.end(), &record));
     }
     record.pending = false;
-    worldCount -= record.inWorld() ? 1 : 0;
+    if (record.inWorld()) {
+        --worldCount;
+        someoneLeft = true;
+    }
     dropFromLive(record);
 }
 
-void Harness::noteEvent(Record& record, const qm::Event& event) {
+const EventFacts& Harness::factsOf(const qm::Event& event, std::optional<EventFacts>& own) const {
+    return &event == broadcastEvent ? *broadcastFacts : own.emplace(event);
+}
+
+void Harness::noteEvent(Record& record, const EventFacts& event) {
     require(record.inWorld(), "only objects in the world receive events");
-    if (const auto* collision = dynamic_cast<const EventCollision*>(&event)) {
+    if (const EventCollision* collision = event.collision) {
         require(collision->mover != collision->other, "an object does not collide with itself");
         require(collision->mover == record.object || collision->other == record.object,
                 "a collision event goes to the mover and the object it touches");
@@ -409,35 +473,34 @@ void Harness::noteEvent(Record& record, const qm::Event& event) {
             require(byObject.count(party) && byObject.at(party)->inWorld(), "both parties are alive and in the world");
         }
     }
-    if (event.getType() == qm::StepEventType || qm::asKeyboardEvent(event) || qm::asMouseEvent(event) ||
-        qm::asViewEvent(event)) {
+    if (event.broadcastKind()) {
         require(record.lastEvent != broadcasts, "a broadcast reaches each object once");
         record.lastEvent = broadcasts;
         ++received;
     }
 }
 
-bool triggers(Trigger trigger, const qm::Event& event) {
+bool triggers(Trigger trigger, const EventFacts& event) {
     switch (trigger) {
     case Trigger::Step:
-        return event.getType() == qm::StepEventType;
+        return event.step;
     case Trigger::Collision:
-        return event.getType() == qm::CollisionEventType;
+        return event.collisionType;
     case Trigger::Out:
-        return event.getType() == qm::OutEventType;
+        return event.out;
     case Trigger::Keyboard:
-        return qm::asKeyboardEvent(event) != nullptr;
+        return event.keyboard;
     case Trigger::Mouse:
-        return qm::asMouseEvent(event) != nullptr;
+        return event.mouse != nullptr;
     case Trigger::View:
-        return qm::asViewEvent(event) != nullptr;
+        return event.view;
     case Trigger::Any:
         return true;
     }
     return false;
 }
 
-void Harness::react(Record& record, const qm::Event& event) {
+void Harness::react(Record& record, const EventFacts& event) {
     if (cleaning || !triggers(record.trigger, event)) {
         return;
     }
@@ -449,15 +512,15 @@ void Harness::react(Record& record, const qm::Event& event) {
         queue(record);
         break;
     case Reaction::QueuePartner:
-        if (records[record.partner]->object) {
-            queue(*records[record.partner]);
+        if (records[record.partner].object) {
+            queue(records[record.partner]);
         }
         break;
     case Reaction::Spawn:
         spawnFrom(record);
         break;
     case Reaction::FollowPointer:
-        if (const qm::EventMouse* mouse = qm::asMouseEvent(event)) {
+        if (const qm::EventMouse* mouse = event.mouse) {
             object.setPosition(qm::DisplayManager::instance().pixelsToCells(mouse->position));
         }
         break;
@@ -496,7 +559,7 @@ void Harness::noteDraw(Record& record) {
     ++glyphsRecorded;
 }
 
-// Straight into the frame, at any position at all.
+// Straight into the frame, at any position at all; the display's canvas is as its last check found it.
 void Harness::recordGlyph(Vec2 position) {
     frame.record(position, '#', qm::Color::Yellow);
     ++glyphsRecorded;
@@ -507,15 +570,23 @@ void Harness::broadcast(qm::Event& event) {
     const std::int32_t inWorld = worldCount;
     ++broadcasts;
     received = 0;
+    broadcastEvent = &event;
+    broadcastFacts.emplace(event);
     const int handed = world.broadcastEvent(event);
+    broadcastEvent = nullptr;
     require(handed == inWorld, "a broadcast counts the objects in the world when it starts");
     require(received == inWorld, "a broadcast reaches every object in the world, and none made during it");
+}
+
+// What the next update must destroy: the queued, and those made while the world was full that do not wait for room.
+bool dueForDeletion(const Record& record) {
+    return record.pending || (record.outsider && !record.waiting);
 }
 
 void Harness::update() {
     std::vector<std::size_t> queued;
     for (const Record* record : live) {
-        if (record->pending || (record->outsider && !record->waiting)) {
+        if (dueForDeletion(*record)) {
             queued.push_back(record->serial);
         }
     }
@@ -530,7 +601,7 @@ void Harness::update() {
 // room, is gone after it.
 void Harness::checkQueuedBefore(const std::vector<std::size_t>& queued) {
     for (const std::size_t serial : queued) {
-        require(records[serial]->object == nullptr, "objects queued before an update are destroyed by it");
+        require(records[serial].object == nullptr, "objects queued before an update are destroyed by it");
     }
     for (const Record* record : live) {
         require(!record->outsider || record->waiting,
@@ -549,6 +620,7 @@ void Harness::drawFrame() {
     drawing = false;
     checkDrawPass();
     checkFrame();
+    checkCells(qm::DisplayManager::instance().canvas()); // what the objects themselves drew
 }
 
 bool finite(const qm::BoundingBox& box) {
@@ -586,41 +658,37 @@ bool nearCell(Vec2 position, int column, int row) {
 void Harness::checkFrame() {
     require(frame.glyphs().size() == glyphsRecorded, "the frame keeps every glyph drawn, in order");
     checkCells(frame);
-    checkCells(qm::DisplayManager::instance().canvas()); // what the objects themselves drew
 }
 
 void Harness::checkCells(const qm::Canvas& canvas) {
-    const auto& glyphs = canvas.glyphs();
-    // Cells that only some glyph near them can have drawn: a glyph never lands far off, nor anywhere when its
-    // position is not a number.
-    std::vector<std::vector<const qm::Canvas::Glyph*>> near(qm::Canvas::Columns * qm::Canvas::Rows);
-    for (const auto& glyph : glyphs) {
+    // A drawn cell is explained by a glyph of its character and colour near it: a glyph never lands far off, nor
+    // anywhere when its position is not a number. Marking cells from the glyphs' side costs no allocation a check.
+    constexpr int Cells = qm::Canvas::Columns * qm::Canvas::Rows;
+    const auto index = [](int column, int row) { return static_cast<std::size_t>(row * qm::Canvas::Columns + column); };
+    std::array<qm::Canvas::Cell, Cells> cells;
+    for (int r = 0; r < qm::Canvas::Rows; ++r) {
+        for (int c = 0; c < qm::Canvas::Columns; ++c) {
+            cells[index(c, r)] = canvas.at(c, r);
+        }
+    }
+    std::array<bool, Cells> explained{};
+    for (const auto& glyph : canvas.glyphs()) {
         if (!std::isfinite(glyph.position.x) || !std::isfinite(glyph.position.y)) {
             continue;
         }
         const int column = static_cast<int>(std::lround(std::fmax(-2.0f, std::fmin(glyph.position.x, 90.0f))));
         const int row = static_cast<int>(std::lround(std::fmax(-2.0f, std::fmin(glyph.position.y, 30.0f))));
-        for (int c = column - 1; c <= column + 1; ++c) {
-            for (int r = row - 1; r <= row + 1; ++r) {
-                if (c >= 0 && c < qm::Canvas::Columns && r >= 0 && r < qm::Canvas::Rows &&
-                    nearCell(glyph.position, c, r)) {
-                    near[static_cast<std::size_t>(r * qm::Canvas::Columns + c)].push_back(&glyph);
+        for (int c = std::max(column - 1, 0); c <= std::min(column + 1, qm::Canvas::Columns - 1); ++c) {
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, qm::Canvas::Rows - 1); ++r) {
+                const qm::Canvas::Cell& cell = cells[index(c, r)];
+                if (nearCell(glyph.position, c, r) && cell.character == glyph.character && cell.color == glyph.color) {
+                    explained[index(c, r)] = true;
                 }
             }
         }
     }
-    for (int r = 0; r < qm::Canvas::Rows; ++r) {
-        for (int c = 0; c < qm::Canvas::Columns; ++c) {
-            const qm::Canvas::Cell& cell = canvas.at(c, r);
-            if (!cell.drawn) {
-                continue;
-            }
-            bool explained = false;
-            for (const auto* glyph : near[static_cast<std::size_t>(r * qm::Canvas::Columns + c)]) {
-                explained = explained || (glyph->character == cell.character && glyph->color == cell.color);
-            }
-            require(explained, "a drawn cell holds a glyph drawn at or next to it");
-        }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        require(!cells[i].drawn || explained[i], "a drawn cell holds a glyph drawn at or next to it");
     }
     const std::string text = canvas.text();
     require(text.size() == static_cast<std::size_t>((qm::Canvas::Columns + 1) * qm::Canvas::Rows),
@@ -633,6 +701,24 @@ void Harness::checkWorld() {
     require(objects.size() <= Capacity, "never more objects in the world than its limit");
     require(objects.size() == worldCount, "the world holds every object that entered it and is still alive");
     require(world.hasRoom() == (worldCount < Capacity), "the world has room while it holds fewer than its limit");
+    if (someoneLeft) {
+        inWorldOrder.erase(std::remove_if(inWorldOrder.begin(), inWorldOrder.end(),
+                                          [](const Record* record) { return !record->inWorld(); }),
+                           inWorldOrder.end());
+        someoneLeft = false;
+    }
+    require(inWorldOrder.size() == static_cast<std::size_t>(worldCount), "the fuzzer lists whatever it counts in the world");
+    // A pointer comparison a member: with a full world a lookup each would cost more than most operations.
+    for (std::int32_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] != inWorldOrder[static_cast<std::size_t>(i)]->object) {
+            reportMisplaced(objects);
+        }
+    }
+    require(pendingCount >= 0 && pendingCount <= Capacity, "the deletion list stays within its limit");
+}
+
+// Which promise a world that differs from the records broke.
+void Harness::reportMisplaced(const qm::ObjectGroup& objects) {
     std::uint64_t previous = 0;
     for (std::int32_t i = 0; i < objects.size(); ++i) {
         const auto found = byObject.find(objects[i]);
@@ -641,7 +727,7 @@ void Harness::checkWorld() {
         require(found->second->entered > previous, "the world keeps its objects in the order they entered");
         previous = found->second->entered;
     }
-    require(pendingCount >= 0 && pendingCount <= Capacity, "the deletion list stays within its limit");
+    require(false, "the world holds exactly the objects in it, in the order they entered");
 }
 
 void Harness::queryWorld(Record* record) {
@@ -671,10 +757,14 @@ void Harness::queryWorld(Record* record) {
 }
 
 // What is queued goes through the deletion pass; the rest is deleted directly, as the world's own destructor does at
-// exit: queuing a full world again would scan its lists a million times.
+// exit: queuing a full world again would scan its lists a million times. With nothing due, that update is left out:
+// it would only move objects, as the input's own updates do, and a full world of movers (NaN positions never equal
+// themselves, so they always move) costs the world's collision test a million pairs an update.
 void Harness::cleanUp() {
-    update();
-    checkWorld();
+    if (std::any_of(live.begin(), live.end(), [](const Record* record) { return dueForDeletion(*record); })) {
+        update();
+        checkWorld();
+    }
     cleaning = true;
     restartWorld();
     while (!live.empty()) {
@@ -751,8 +841,8 @@ void Harness::step() {
         recordGlyph(vec());
         break;
     case Operation::Admit: // as an object that must be shown asks right after it is made, in a full world or not
-        if (!records.empty() && records.back()->object) {
-            admitWhenRoom(*records.back());
+        if (!records.empty() && records.back().object) {
+            admitWhenRoom(records.back());
         }
         break;
     default:
