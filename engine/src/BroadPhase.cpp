@@ -12,7 +12,11 @@ namespace {
 
 // One glyph: a glyph-sized box lies in at most four cells, each shared with few others. Measured against 2 and 4.
 constexpr float CellSize = 1.0f;
-constexpr std::size_t BucketCount = 4096; // a power of two
+// Cells map to buckets as tiles of 128 x 32: a world of up to that many cells, the screen's 80 x 24 among them,
+// shares no bucket between cells; a larger one shares a few.
+constexpr std::uint32_t TileColumns = 128;
+constexpr std::uint32_t TileRows = 32;
+constexpr std::size_t BucketCount = TileColumns * TileRows;
 // Boxes over more cells than this are tested by every query instead of being entered in each cell.
 constexpr std::int64_t MaxCellsPerBox = 64;
 // Far beyond any world; clamping keeps the cast defined and, being monotonic, keeps touching boxes in shared cells.
@@ -53,9 +57,9 @@ bool BroadPhase::fitsTheGrid(const CellRange& cells) {
 }
 
 std::vector<std::int32_t>& BroadPhase::bucket(std::int32_t column, std::int32_t row) {
-    const std::uint32_t hash =
-        static_cast<std::uint32_t>(column) * 73856093u ^ static_cast<std::uint32_t>(row) * 19349663u;
-    return buckets[hash & (BucketCount - 1)];
+    const std::uint32_t tileColumn = static_cast<std::uint32_t>(column) % TileColumns;
+    const std::uint32_t tileRow = static_cast<std::uint32_t>(row) % TileRows;
+    return buckets[tileRow * TileColumns + tileColumn];
 }
 
 void BroadPhase::add(Object* object) {
