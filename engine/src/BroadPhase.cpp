@@ -86,6 +86,7 @@ void BroadPhase::remove(const Object* object) {
     }
     const std::int32_t slot = found->second;
     slots.erase(found);
+    forgetChange(slot);
     unplace(slot);
     entries[static_cast<std::size_t>(slot)] = Entry{};
     freeSlots.push_back(slot);
@@ -108,21 +109,29 @@ void BroadPhase::markChanged(const Object* object) {
         return;
     }
     Entry& entry = entries[static_cast<std::size_t>(found->second)];
-    if (!entry.changed) {
-        entry.changed = true;
+    if (entry.changedAt < 0) {
+        entry.changedAt = static_cast<std::int32_t>(changedSlots.size());
         changedSlots.push_back(found->second);
     }
 }
 
-// A slot freed and taken again may be listed twice; its flag makes the second visit a no-op.
+// Without it, a world that is never queried, as one of intangible objects, would list every object it ever held.
+void BroadPhase::forgetChange(std::int32_t slot) {
+    const std::int32_t at = entries[static_cast<std::size_t>(slot)].changedAt;
+    if (at < 0) {
+        return;
+    }
+    const std::int32_t last = changedSlots.back();
+    changedSlots[static_cast<std::size_t>(at)] = last;
+    entries[static_cast<std::size_t>(last)].changedAt = at;
+    changedSlots.pop_back();
+}
+
 void BroadPhase::catchUp() {
     for (const std::int32_t slot : changedSlots) {
-        Entry& entry = entries[static_cast<std::size_t>(slot)];
-        if (entry.changed) {
-            entry.changed = false;
-            unplace(slot);
-            place(slot);
-        }
+        entries[static_cast<std::size_t>(slot)].changedAt = -1;
+        unplace(slot);
+        place(slot);
     }
     changedSlots.clear();
 }

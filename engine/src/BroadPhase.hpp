@@ -43,7 +43,7 @@ private:
         BoundingBox box; // in the world, as when last placed: where the object stands at every query
         CellRange cells;
         Placement placement = Placement::Nowhere;
-        bool changed = false;
+        std::int32_t changedAt = -1; // its place among the changed slots, if listed there
         std::uint32_t lastQuery = 0; // so that an object in several cells is tested once
     };
 
@@ -52,6 +52,7 @@ private:
     std::vector<std::int32_t>& bucket(std::int32_t column, std::int32_t row);
 
     void catchUp();
+    void forgetChange(std::int32_t slot);
     void place(std::int32_t slot);
     void unplace(std::int32_t slot);
     void startQuery();
