@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -443,6 +447,274 @@ TEST_F(WorldManagerTest, ObjectsLeftAtExitAreReleasedLastFirst) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "^released still in the world\nreleased forgotten\n$");
+}
+
+// Collisions as testing every object in the world finds them, in the world's order.
+std::vector<qm::Object*> touchedByScan(const qm::Object* mover, Vec2 destination) {
+    std::vector<qm::Object*> touched;
+    const BoundingBox moved = qm::worldBox(*mover, destination);
+    for (qm::Object* member : qm::WorldManager::instance().listObjects()) {
+        if (member != mover && member->getSolidity() != Solidity::Intangible &&
+            qm::boxesIntersect(moved, qm::worldBox(*member))) {
+            touched.push_back(member);
+        }
+    }
+    return touched;
+}
+
+std::vector<qm::Object*> members(const qm::ObjectGroup& group) {
+    return {group.begin(), group.end()};
+}
+
+// Places and boxes of every kind the world meets: on and between cells so that boxes touch exactly, far outside,
+// where rounding loses a cell's width, so large that their ends overflow, of no size, of negative size, not numbers.
+class RandomPlacement {
+public:
+    explicit RandomPlacement(std::uint32_t seed) : random(seed) {}
+
+    int upTo(int last) { return std::uniform_int_distribution<int>(0, last)(random); }
+    Solidity solidity() { return static_cast<Solidity>(upTo(2)); }
+    Vec2 place() { return {coordinate(), coordinate()}; }
+
+    float coordinate() {
+        const int kind = upTo(19);
+        if (kind < 14) {
+            return quarters(-4, 84);
+        }
+        if (kind < 17) {
+            return awkward::Floats[static_cast<std::size_t>(upTo(std::size(awkward::Floats) - 1))];
+        }
+        return kind == 17 ? 1e8f + quarters(0, 8) : -0.0f;
+    }
+
+    BoundingBox box() {
+        switch (upTo(6)) {
+        case 0:
+            return {};
+        case 1:
+        case 2:
+            return UnitBox;
+        case 3:
+            return {{-1e30f, -1e30f}, 2e30f, 2e30f}; // spans everything
+        case 4:
+            return {{quarters(-8, 0), quarters(-8, 0)}, 3.4e38f, quarters(0, 8)}; // its right end overflows
+        case 5:
+            return {place(), length(), length()};
+        default:
+            return {{quarters(-3, 1), quarters(-3, 1)}, length(), length()};
+        }
+    }
+
+private:
+    float quarters(int from, int to) { return static_cast<float>(from * 4 + upTo((to - from) * 4)) * 0.25f; }
+    float length() {
+        const int kind = upTo(9);
+        if (kind < 6) {
+            return quarters(-2, 6);
+        }
+        return kind == 6 ? 0.0f : kind == 7 ? 1e30f : awkward::Floats[static_cast<std::size_t>(upTo(2))];
+    }
+
+    std::mt19937 random;
+};
+
+// The world keeps an index of where objects stand; whatever is done to them, a query must find exactly what testing
+// every object finds, in the same order.
+TEST_F(WorldManagerTest, CollisionsAtFindsWhatTestingEveryObjectFinds) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        RandomPlacement random(seed);
+        std::vector<qm::Object*> made;
+        const auto make = [&] {
+            auto* object = new ProbeObject(random.solidity(), random.box());
+            object->setPosition(random.place());
+            made.push_back(object);
+        };
+        const auto pick = [&]() -> qm::Object*& { return made[static_cast<std::size_t>(random.upTo(
+                                                      static_cast<int>(made.size()) - 1))]; };
+        const int count = 1 + random.upTo(seed % 8 == 0 ? qm::ObjectGroup::Capacity - 101 : 150);
+        for (int i = 0; i < count; ++i) {
+            make();
+        }
+        for (int round = 0; round < 20; ++round) {
+            for (int change = random.upTo(30); change > 0 && !made.empty(); --change) {
+                qm::Object*& object = pick();
+                switch (random.upTo(5)) {
+                case 0:
+                    object->setPosition(random.place());
+                    break;
+                case 1:
+                    object->setBox(random.box());
+                    break;
+                case 2:
+                    object->setSolidity(random.solidity());
+                    break;
+                case 3: // a slot of the index freed and taken again
+                    delete object;
+                    object = made.back();
+                    made.pop_back();
+                    make();
+                    break;
+                case 4:
+                    delete object;
+                    object = made.back();
+                    made.pop_back();
+                    break;
+                default:
+                    make();
+                }
+            }
+            if (round == 10 && seed % 5 == 0) { // the objects are forgotten; new ones fill the world again
+                world.start();
+                made.clear();
+                make();
+            }
+            for (int query = 0; query < 20 && !made.empty(); ++query) {
+                const qm::Object* mover = pick();
+                const int where = random.upTo(3);
+                const Vec2 destination = where == 0   ? mover->getPosition()
+                                         : where == 1 ? pick()->getPosition()
+                                                      : random.place();
+                ASSERT_EQ(members(world.collisionsAt(mover, destination)), touchedByScan(mover, destination))
+                    << "seed " << seed << ", round " << round;
+            }
+        }
+        destroyAllObjects();
+    }
+}
+
+// A handler may move anyone, resize or re-solidify them in the middle of the movement pass; every later move in the
+// same pass meets them where they are now.
+TEST_F(WorldManagerTest, MovesMeetWhatHandlersChangedEarlierInThePass) {
+    auto* trigger = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* tripwire = new ProbeObject(Solidity::Passable, UnitBox);
+    auto* gate = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* door = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* pillar = new ProbeObject(Solidity::Blocking, UnitBox);
+    auto* ghost = new ProbeObject(Solidity::Intangible, UnitBox);
+    trigger->setPosition({10.0f, 5.0f});
+    tripwire->setPosition({11.0f, 5.0f});
+    gate->setPosition({50.0f, 20.0f});
+    door->setPosition({31.0f, 5.0f});
+    pillar->setPosition({45.0f, 5.0f});
+    ghost->setPosition({70.0f, 20.0f});
+    tripwire->onEvent = [&](const qm::Event&) {
+        gate->setPosition({21.0f, 5.0f});
+        door->setSolidity(Solidity::Intangible);
+        pillar->setBox({{-5.5f, -0.5f}, 6.0f, 1.0f});
+        ghost->setPosition({61.0f, 5.0f}); // moved while intangible, then made solid
+        ghost->setSolidity(Solidity::Blocking);
+    };
+    const struct {
+        Vec2 from;
+        Vec2 velocity;
+        Vec2 after;
+    } movers[] = {
+        {{20.0f, 5.0f}, {1.0f, 0.0f}, {20.0f, 5.0f}}, // stopped by the gate brought into its way
+        {{30.0f, 5.0f}, {1.0f, 0.0f}, {31.0f, 5.0f}}, // through the door made intangible
+        {{40.0f, 5.0f}, {0.0f, 1.0f}, {40.0f, 5.0f}}, // stopped by the widened pillar's edge
+        {{60.0f, 5.0f}, {1.0f, 0.0f}, {60.0f, 5.0f}}, // stopped by the ghost made solid
+    };
+    std::vector<ProbeObject*> made;
+    for (const auto& mover : movers) {
+        made.push_back(new ProbeObject(Solidity::Blocking, UnitBox));
+        made.back()->setPosition(mover.from);
+        made.back()->setVelocity(mover.velocity);
+    }
+    trigger->setVelocity({1.0f, 0.0f});
+    world.collisionsAt(trigger, {0.0f, 0.0f}); // the world has looked at every object before the pass
+    world.update();
+    ASSERT_EQ(tripwire->received, std::vector<std::string>{"qm::collision"});
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i]->getPosition(), movers[i].after) << "mover " << i;
+    }
+}
+
+// Names the receivers of events in the order they hear them.
+class NamedObject : public ProbeObject {
+public:
+    NamedObject(std::vector<std::string>& heard, std::string name) : heard(heard), name(std::move(name)) {}
+    int handleEvent(const qm::Event& event) override {
+        heard.push_back(event.getType() + " " + name);
+        return ProbeObject::handleEvent(event);
+    }
+
+    std::vector<std::string>& heard;
+    std::string name;
+};
+
+class BroadcastTest : public WorldManagerTest {
+protected:
+    NamedObject* make(const std::string& name) { return new NamedObject(heard, name); }
+    std::vector<std::string> heard;
+};
+
+// Destroyed before its turn, an object hears nothing and the rest hear it once each; queued for deletion, it stays
+// until the update and hears it.
+TEST_F(BroadcastTest, ObjectsDestroyedDuringABroadcastMissItAndNoOtherDoes) {
+    NamedObject* a = make("a");
+    NamedObject* b = make("b");
+    make("c");
+    NamedObject* d = make("d");
+    NamedObject* e = make("e");
+    b->onEvent = [&](const qm::Event&) {
+        delete d; // not reached yet
+        delete a; // reached already: those after it move up a place
+        world.queueDeletion(e);
+    };
+    qm::EventStep step;
+    EXPECT_EQ(world.broadcastEvent(step), 5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"step a", "step b", "step c", "step e"}));
+    world.update();
+    EXPECT_EQ(world.listObjects().size(), 2);
+}
+
+// A handler's own broadcast walks the world while the outer one waits; destructions in it keep both in step.
+TEST_F(BroadcastTest, BroadcastsInsideBroadcastsStayInStep) {
+    NamedObject* a = make("a");
+    NamedObject* b = make("b");
+    NamedObject* c = make("c");
+    make("d");
+    a->onEvent = [&](const qm::Event& event) {
+        if (qm::asStepEvent(event)) {
+            EventKeyboard key;
+            EXPECT_EQ(world.broadcastEvent(key), 4);
+        }
+    };
+    c->onEvent = [&](const qm::Event& event) {
+        if (qm::asKeyboardEvent(event)) {
+            delete b;
+        }
+    };
+    qm::EventStep step;
+    EXPECT_EQ(world.broadcastEvent(step), 4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"step a", "qm::keyboard a", "qm::keyboard b", "qm::keyboard c",
+                                               "qm::keyboard d", "step c", "step d"}));
+}
+
+// Objects made and released at once because the world is full never were in it: the walk goes on undisturbed.
+TEST_F(BroadcastTest, ObjectsReleasedInAFullWorldDuringABroadcastDisturbNothing) {
+    std::vector<ProbeObject*> members;
+    while (world.hasRoom()) {
+        members.push_back(new ProbeObject);
+    }
+    for (std::size_t i = 0; i < members.size(); i += 100) {
+        members[i]->onEvent = [](const qm::Event&) { EXPECT_EQ(qm::spawn<ProbeObject>(), nullptr); };
+    }
+    qm::EventStep step;
+    EXPECT_EQ(world.broadcastEvent(step), qm::ObjectGroup::Capacity);
+    for (const ProbeObject* member : members) {
+        ASSERT_EQ(member->received.size(), 1u);
+    }
+}
+
+// Started again by a handler, the world holds none of the objects that had yet to hear the broadcast: only objects in
+// the world hear events.
+TEST_F(BroadcastTest, ObjectsForgottenDuringABroadcastMissIt) {
+    make("a")->onEvent = [&](const qm::Event&) { world.start(); };
+    make("b");
+    qm::EventStep step;
+    EXPECT_EQ(world.broadcastEvent(step), 2);
+    EXPECT_EQ(heard, std::vector<std::string>{"step a"});
 }
 
 } // namespace

@@ -58,6 +58,26 @@ void Object::destroy() {
     WorldManager::instance().queueDeletion(this);
 }
 
+// Where an intangible object stands matters to no collision until it becomes solid again, which the world hears of.
+void Object::setPosition(Vec2 newPosition) {
+    position = newPosition;
+    if (solidity != Solidity::Intangible) {
+        WorldManager::instance().placementChanged(this);
+    }
+}
+
+void Object::setSolidity(Solidity newSolidity) {
+    solidity = newSolidity;
+    WorldManager::instance().placementChanged(this);
+}
+
+void Object::setBox(BoundingBox newBox) {
+    box = newBox;
+    if (solidity != Solidity::Intangible) {
+        WorldManager::instance().placementChanged(this);
+    }
+}
+
 void Object::setVelocity(Vec2 velocity) {
     const float squared = velocity.x * velocity.x + velocity.y * velocity.y;
     const float length = static_cast<float>(std::sqrt(static_cast<double>(squared)));
@@ -83,7 +103,7 @@ int Object::assignSprite(const std::string& label) {
     animation.frameIndex = 0;
     const auto width = static_cast<float>(sprite->getWidth());
     const auto height = static_cast<float>(sprite->getHeight());
-    box = {{-width * 0.5f, -height * 0.5f}, width, height};
+    setBox({{-width * 0.5f, -height * 0.5f}, width, height});
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include <quillmote/WorldManager.hpp>
 
+#include "BroadPhase.hpp"
+
 #include <quillmote/Event.hpp>
 #include <quillmote/Object.hpp>
 #include <quillmote/TextObject.hpp>
@@ -20,6 +22,8 @@ void eraseFrom(std::vector<Object*>& list, const Object* object) {
 }
 
 } // namespace
+
+WorldManager::WorldManager() : collisionIndex(std::make_unique<BroadPhase>()) {}
 
 WorldManager& WorldManager::instance() {
     static WorldManager manager;
@@ -49,12 +53,17 @@ void WorldManager::shutdown() {
     forgetObjects();
 }
 
+// Forgotten objects are no longer in the world, so broadcasts under way reach none of them.
 void WorldManager::forgetObjects() {
     forgotten.insert(forgotten.end(), objects.begin(), objects.end());
     forgotten.insert(forgotten.end(), waitingForRoom.begin(), waitingForRoom.end());
     waitingForRoom.clear();
     objects.clear();
     pendingDeletions.clear();
+    collisionIndex->clear();
+    for (BroadcastWalk* walk : broadcasts) {
+        *walk = {};
+    }
 }
 
 void WorldManager::insertObject(Object* object) {
@@ -62,11 +71,14 @@ void WorldManager::insertObject(Object* object) {
         outsiders.push_back(object);
     } else {
         objects.insert(object);
+        collisionIndex->add(object);
     }
 }
 
 void WorldManager::removeObject(Object* object) {
     pendingDeletions.remove(object);
+    collisionIndex->remove(object);
+    keepBroadcastsInStep(object);
     if (objects.remove(object) != 0) {
         eraseFrom(outsiders, object);
         eraseFrom(waitingForRoom, object);
@@ -102,15 +114,26 @@ std::vector<Object*> WorldManager::findByType(const std::string& wantedType) con
     return found;
 }
 
+// The objects after the leaving one move up a place, in the walks as in the world.
+void WorldManager::keepBroadcastsInStep(const Object* leaving) {
+    if (broadcasts.empty()) {
+        return;
+    }
+    const auto place = std::find(objects.begin(), objects.end(), leaving) - objects.begin();
+    for (BroadcastWalk* walk : broadcasts) {
+        walk->next -= place < walk->next ? 1 : 0;
+        walk->end -= place < walk->end ? 1 : 0;
+    }
+}
+
 ObjectGroup WorldManager::collisionsAt(const Object* object, Vec2 destination) const {
     ObjectGroup touched;
-    const BoundingBox moved = worldBox(*object, destination);
-    for (Object* member : objects) {
-        if (member != object && takesPartInCollisions(*member) && boxesIntersect(moved, worldBox(*member))) {
-            touched.insert(member);
-        }
-    }
+    collisionIndex->findTouching(worldBox(*object, destination), object, touched);
     return touched;
+}
+
+void WorldManager::placementChanged(const Object* object) {
+    collisionIndex->markChanged(object);
 }
 
 int WorldManager::tryMove(Object* object, Vec2 destination) {
@@ -138,12 +161,19 @@ int WorldManager::tryMove(Object* object, Vec2 destination) {
     return 0;
 }
 
+// Walks the world's own list, kept in step by removeObject, instead of a copy of it per event.
 int WorldManager::broadcastEvent(Event& event) {
-    const ObjectGroup receivers = listObjects();
-    for (Object* receiver : receivers) {
-        receiver->handleEvent(event);
+    const std::int32_t receivers = objects.size();
+    BroadcastWalk walk{0, receivers};
+    broadcasts.push_back(&walk);
+    struct Finished { // the walk leaves the list however the handlers end
+        std::vector<BroadcastWalk*>& walks;
+        ~Finished() { walks.pop_back(); }
+    } finished{broadcasts};
+    while (walk.next < walk.end) {
+        objects[walk.next++]->handleEvent(event);
     }
-    return receivers.size();
+    return receivers;
 }
 
 void WorldManager::update() {

@@ -32,13 +32,14 @@ public:
     void setType(const std::string& newType) { type = newType; }
     std::string getType() const { return type; }
 
-    void setPosition(Vec2 newPosition) { position = newPosition; }
+    // Position, box and solidity are what collisions are found by: the world hears of every change to them.
+    void setPosition(Vec2 newPosition);
     Vec2 getPosition() const { return position; }
 
     void setLayer(std::int32_t newLayer) { layer = newLayer; }
     std::int32_t getLayer() const { return layer; }
 
-    void setSolidity(Solidity newSolidity) { solidity = newSolidity; }
+    void setSolidity(Solidity newSolidity);
     Solidity getSolidity() const { return solidity; }
 
     void setDirection(Vec2 newDirection) { direction = newDirection; }
@@ -53,7 +54,7 @@ public:
     // Where the world's movement pass will try to put the object.
     Vec2 predictPosition() const;
 
-    void setBox(BoundingBox newBox) { box = newBox; }
+    void setBox(BoundingBox newBox);
     BoundingBox getBox() const { return box; }
 
     // Shows the sprite of that label, with a box of its size centred on the position; -1 if none has it.

@@ -6,11 +6,14 @@
 #include "Object.hpp"
 #include "ObjectGroup.hpp"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace qm {
+
+class BroadPhase;
 
 class WorldManager : public Manager {
 public:
@@ -48,11 +51,15 @@ public:
     std::vector<Object*> findByType(const std::string& type) const;
     // The objects of that class or one derived from it, in the world's order.
     template <class T> std::vector<T*> findAll() const;
-    // The colliding objects the given one would touch standing at the destination.
+    // The colliding objects the given one would touch standing at the destination, in the world's order.
     ObjectGroup collisionsAt(const Object* object, Vec2 destination) const;
+    // Told by an object whose position, box or solidity changed, so that collision queries see it where it is now.
+    void placementChanged(const Object* object);
     // 0 when moved, -1 when a blocking object stopped it.
     int tryMove(Object* object, Vec2 destination);
 
+    // Reaches the objects in the world when it starts, in the world's order: not those made during it, nor those
+    // that leave the world before their turn. Returns how many there were at the start.
     int broadcastEvent(Event& event);
     void update();
     void draw();
@@ -63,7 +70,13 @@ public:
     BoundingBox getViewport() const { return viewport; }
 
 private:
-    WorldManager() = default;
+    // A broadcast under way: the place of the next receiver and the end of those present when it started.
+    struct BroadcastWalk {
+        std::int32_t next = 0;
+        std::int32_t end = 0;
+    };
+
+    WorldManager();
 
     void moveObjects();
     void destroyPendingObjects();
@@ -71,12 +84,16 @@ private:
     void releaseOutsiders();
     void forgetObjects();
     bool isVisible(Object* object) const;
+    void keepBroadcastsInStep(const Object* leaving);
 
     ObjectGroup objects;
     ObjectGroup pendingDeletions;
     std::vector<Object*> outsiders;      // constructed while the world was full
     std::vector<Object*> waitingForRoom; // outsiders to let in as soon as there is room
     std::vector<Object*> forgotten; // in the world when it was started again or shut down; released at exit
+    std::vector<BroadcastWalk*> broadcasts; // innermost last: handlers may broadcast too
+    // Brought up to date by the queries themselves, which are otherwise read-only.
+    std::unique_ptr<BroadPhase> collisionIndex;
     BoundingBox bounds;
     BoundingBox viewport;
 };
