@@ -11,7 +11,8 @@ namespace qm {
 
 // One report of the window, already in the engine's terms.
 struct InputEvent {
-    enum class Kind { KeyPressed, PointerMoved, ButtonPressed, KeyReleased };
+    // CloseRequested: the window was asked to close. FocusLost: keys released elsewhere are never reported.
+    enum class Kind { KeyPressed, PointerMoved, ButtonPressed, KeyReleased, CloseRequested, FocusLost };
 
     Kind kind = Kind::KeyPressed;
     KeyCode key = KeyCode::Undefined;            // a key pressed or released
@@ -47,6 +48,7 @@ private:
     InputManager() = default;
 
     void handleKey(KeyCode key, KeyAction action);
+    void releaseKeysDown();
 
     static constexpr int KeyCount = static_cast<int>(KeyCode::Num0) + 1;
 
