@@ -2,6 +2,7 @@
 // into it with black bars, pointer positions in the game's pixels, fullscreen on F11; and the close request and the
 // focus lost reaching the engine. The window is resized, clicked, keyed and closed through the X server.
 #include "DisplayFixture.hpp"
+#include "Letterbox.hpp"
 #include "ScreenCapture.hpp"
 #include "SfmlTestCompat.hpp"
 #include "SfmlWindow.hpp"
