@@ -23,8 +23,8 @@ Letterbox::Letterbox(int windowWide, int windowHigh, int pictureWide, int pictur
     : windowWidth(atLeastOne(windowWide)), windowHeight(atLeastOne(windowHigh)), pictureWidth(atLeastOne(pictureWide)),
       pictureHeight(atLeastOne(pictureHigh)) {
     // The window is narrower than the picture's aspect when width / height < picture width / picture height.
-    const bool narrower = static_cast<long long>(windowWidth) * pictureHeight <=
-                          static_cast<long long>(windowHeight) * pictureWidth;
+    const bool narrower =
+        static_cast<long long>(windowWidth) * pictureHeight <= static_cast<long long>(windowHeight) * pictureWidth;
     placeWidth = narrower ? windowWidth : atLeastOne(scaled(windowHeight, pictureWidth, pictureHeight));
     placeHeight = narrower ? atLeastOne(scaled(windowWidth, pictureHeight, pictureWidth)) : windowHeight;
     placeLeft = (windowWidth - placeWidth) / 2;

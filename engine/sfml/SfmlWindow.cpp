@@ -259,9 +259,9 @@ void SfmlWindow::fitPictureToWindow() {
     }
     if (!scaled) {
         const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
-        scaled = ScaledPicture::make(static_cast<unsigned>(request.widthPixels),
-                                     static_cast<unsigned>(request.heightPixels), font(), request.glyphSize,
-                                     sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
+        scaled =
+            ScaledPicture::make(static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels),
+                                font(), request.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
     }
     letterbox = scaled ? std::optional<Letterbox>(fitted) : std::nullopt;
 }
@@ -269,8 +269,8 @@ void SfmlWindow::fitPictureToWindow() {
 // The window is opened again, with a new back buffer and its settings given again.
 void SfmlWindow::toggleFullscreen() {
     fullscreen = !fullscreen;
-    sfml::reopenWindow(*window, static_cast<unsigned>(request.widthPixels),
-                       static_cast<unsigned>(request.heightPixels), request.title, fullscreen);
+    sfml::reopenWindow(*window, static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels),
+                       request.title, fullscreen);
     applyWindowSettings();
     makeBatch();
     scaled.reset();

@@ -96,7 +96,8 @@ TEST_F(DisplayTest, TheWindowHasTheTitleAResizeBorderAndACloseButton) {
     ASSERT_TRUE(x.found);
     EXPECT_EQ(x.title, "Title - Quillmote");
     EXPECT_FALSE(x.fixedSize);
-    EXPECT_EQ(x.functions & (MoveFunction | ResizeFunction | CloseFunction), MoveFunction | ResizeFunction | CloseFunction);
+    EXPECT_EQ(x.functions & (MoveFunction | ResizeFunction | CloseFunction),
+              MoveFunction | ResizeFunction | CloseFunction);
     EXPECT_EQ(x.decorations & (TitleDecoration | ResizeHandleDecoration), TitleDecoration | ResizeHandleDecoration);
 }
 

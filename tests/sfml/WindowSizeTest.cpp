@@ -151,7 +151,7 @@ TEST_F(WindowSizeTest, PointerPositionsAreTheGamesPixelsAtAnySize) {
     sendPointerMove(handle(), 50, 300);
     sendButtonPress(handle(), 999, 599);
     EXPECT_EQ(waitForEvents(), (std::vector<std::string>{"moved to 640,96", "button 0 at 640,96", "moved to 0,384",
-                                                          "button 0 at 1022,766"}));
+                                                         "button 0 at 1022,766"}));
 }
 
 TEST_F(WindowSizeTest, AtItsOwnSizePointerPositionsAreTheWindowsPixels) {

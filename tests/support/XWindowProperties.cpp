@@ -103,9 +103,8 @@ void moveFocusAwayAndBack(unsigned long window) {
 }
 
 void resizeXWindow(unsigned long window, int width, int height) {
-    onOwnConnection([&](Display* x) {
-        XResizeWindow(x, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    });
+    onOwnConnection(
+        [&](Display* x) { XResizeWindow(x, window, static_cast<unsigned>(width), static_cast<unsigned>(height)); });
 }
 
 void sendButtonPress(unsigned long window, int px, int py) {

@@ -17,7 +17,7 @@ struct InputEvent {
     Kind kind = Kind::KeyPressed;
     KeyCode key = KeyCode::Undefined;            // a key pressed or released
     MouseButton button = MouseButton::Undefined; // a button press
-    Vec2 position;                               // window pixels, for the pointer and buttons
+    Vec2 position; // the picture's pixels, for the pointer and buttons: window pixels at the size asked for
 };
 
 class InputManager : public Manager {
