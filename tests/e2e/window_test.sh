@@ -3,7 +3,21 @@
 # black bars and a click on SEND WAVE at its scaled place sends the wave; F11 takes it fullscreen, letterboxed, and
 # back; closed through the window manager, the game ends from the play field with exit code 0.
 set -u
+# The window manager runs on an X server of its own: one that has run a window manager keeps its traces on the root
+# window, which SFML reads whenever it opens a window, and the other tests share the server they were given.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+server=$!
+for _ in $(seq 50); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+[ -s "$display_file" ] || { echo "FAIL: no X server of its own"; exit 1; }
+DISPLAY=:$(cat "$display_file")
+export DISPLAY
+rm -f "$display_file"
 source "$(dirname "$0")/lib.sh"
+trap 'qm_cleanup; kill "$server" 2>/dev/null' EXIT
 for tool in openbox wmctrl convert; do
     command -v "$tool" >/dev/null || qm_fail "$tool is not installed"
 done
