@@ -109,7 +109,8 @@ QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The window reads and clips its back buffer through OpenGL itself, so it needs GL's headers whatever SFML needs, and
 # asks the X server whether it answers through Xlib before SFML opens it; the terminal draws with ncursesw.
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev libgl-dev libx11-dev libncurses-dev fonts-3270)
-QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick tmux)
+QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick tmux openbox
+    wmctrl)
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).
 QM_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The Windows build of the core: the cross compiler whose runtime has threads, and wine to run its tests.

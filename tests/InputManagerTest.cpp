@@ -2,6 +2,7 @@
 #include "ScratchDirectory.hpp"
 #include "WorldFixture.hpp"
 #include <quillmote/DisplayManager.hpp>
+#include <quillmote/GameManager.hpp>
 #include <quillmote/InputManager.hpp>
 #include <quillmote/LogManager.hpp>
 
@@ -28,6 +29,12 @@ qm::InputEvent pointerMoved(float x, float y) {
 }
 qm::InputEvent buttonPressed(MouseButton button, float x, float y) {
     return {Kind::ButtonPressed, KeyCode::Undefined, button, {x, y}};
+}
+qm::InputEvent closeRequested() {
+    return {Kind::CloseRequested, KeyCode::Undefined, MouseButton::Undefined, {}};
+}
+qm::InputEvent focusLost() {
+    return {Kind::FocusLost, KeyCode::Undefined, MouseButton::Undefined, {}};
 }
 
 // Writes down every keyboard and mouse event it receives as one line of text.
@@ -136,6 +143,16 @@ TEST_F(InputEvents, SeveralEventsReachEveryObjectInArrivalOrder) {
     EXPECT_EQ(received, expected);
 }
 
+// The window's close request ends the game after this frame, as a game's own quit key does; objects hear nothing.
+TEST_F(InputEvents, ACloseRequestEndsTheGame) {
+    qm::GameManager& game = qm::GameManager::instance();
+    ASSERT_FALSE(game.isGameOver());
+    deliver({keyPressed(KeyCode::A), closeRequested()});
+    EXPECT_TRUE(game.isGameOver());
+    EXPECT_EQ(received, std::vector<std::string>{"key 31 action 0"});
+    game.setGameOver(false);
+}
+
 TEST_F(InputEvents, KeyReleasesAreDroppedAndNoKeyIsDownUnlessAskedFor) {
     ASSERT_FALSE(input.reportsKeyReleases());
     deliver({keyPressed(KeyCode::Left), keyReleased(KeyCode::Right), keyReleased(KeyCode::Left)});
@@ -184,6 +201,27 @@ TEST_F(KeyReleases, AKeyIsDownFromItsPressToItsRelease) {
         deliver(steps[step].reports);
         EXPECT_EQ(keysDown(), steps[step].down) << "step " << step;
     }
+}
+
+// Keys let go of in another window are never reported: losing the focus releases every key still down, in the order
+// of their codes, and only those.
+TEST_F(KeyReleases, LosingTheFocusReleasesEveryKeyStillDown) {
+    deliver({keyPressed(KeyCode::Right), keyPressed(KeyCode::Space), keyPressed(KeyCode::A), keyReleased(KeyCode::A)});
+    received.clear();
+    deliver({focusLost()});
+    EXPECT_EQ(received, (std::vector<std::string>{"key 0 action 1", "key 5 action 1"}));
+    EXPECT_EQ(keysDown(), std::vector<KeyCode>{});
+    received.clear();
+    deliver({focusLost()});
+    EXPECT_EQ(received, std::vector<std::string>{});
+}
+
+TEST_F(InputEvents, LosingTheFocusSendsNoReleasesUnlessAskedFor) {
+    deliver({keyPressed(KeyCode::Right)});
+    received.clear();
+    deliver({focusLost()});
+    EXPECT_EQ(received, std::vector<std::string>{});
+    EXPECT_FALSE(qm::GameManager::instance().isGameOver());
 }
 
 TEST_F(KeyReleases, TurningThemOffForgetsTheKeysDown) {

@@ -83,7 +83,24 @@ std::optional<InputEvent> translateWindowEvent(const sf::Event& windowEvent) {
         return InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, translateButton(press->button),
                           toVec2(press->position)};
     }
+    if (sfml::isCloseRequest(windowEvent)) {
+        return InputEvent{InputEvent::Kind::CloseRequested, KeyCode::Undefined, MouseButton::Undefined, {}};
+    }
+    if (sfml::isFocusLoss(windowEvent)) {
+        return InputEvent{InputEvent::Kind::FocusLost, KeyCode::Undefined, MouseButton::Undefined, {}};
+    }
     return std::nullopt;
+}
+
+WindowAction windowActionOf(const sf::Event& windowEvent) {
+    const std::optional<Key> pressed = sfml::pressedKey(windowEvent);
+    if (pressed == Key::F11 || (pressed == Key::Enter && sfml::altHeld(windowEvent))) {
+        return WindowAction::ToggleFullscreen;
+    }
+    if (sfml::releasedKey(windowEvent) == Key::F11) {
+        return WindowAction::Swallow;
+    }
+    return WindowAction::None;
 }
 
 } // namespace qm

@@ -18,9 +18,34 @@ namespace qm::sfml {
 
 #if SFML_VERSION_MAJOR >= 3
 
+// A window of the size asked for, with a title bar, a close button and a resize border.
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
-    return std::make_unique<sf::RenderWindow>(sf::VideoMode({width, height}, 32), title, sf::Style::Titlebar,
+    return std::make_unique<sf::RenderWindow>(sf::VideoMode({width, height}, 32), title, sf::Style::Default,
                                               sf::State::Windowed, sf::ContextSettings{});
+}
+
+// The window opened again, over the whole screen at the desktop's mode or as createWindow opens it.
+inline void reopenWindow(sf::RenderWindow& window, unsigned width, unsigned height, const std::string& title,
+                         bool fullscreen) {
+    if (fullscreen) {
+        window.create(sf::VideoMode::getDesktopMode(), title, sf::State::Fullscreen, sf::ContextSettings{});
+    } else {
+        window.create(sf::VideoMode({width, height}, 32), title, sf::Style::Default, sf::State::Windowed,
+                      sf::ContextSettings{});
+    }
+}
+
+// Nothing when the texture cannot be made.
+inline std::unique_ptr<sf::RenderTexture> createRenderTexture(unsigned width, unsigned height) {
+    auto texture = std::make_unique<sf::RenderTexture>();
+    if (!texture->resize({width, height})) {
+        return nullptr;
+    }
+    return texture;
+}
+
+inline sf::FloatRect rectOf(sf::Vector2f corner, sf::Vector2f size) {
+    return sf::FloatRect(corner, size);
 }
 
 // The font reads its glyphs from the bytes for as long as it lives: they must outlive it.
@@ -55,8 +80,29 @@ inline bool textLeavesBlank(char32_t codePoint) {
 #else
 
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, const std::string& title) {
-    return std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height, 32), title, sf::Style::Titlebar,
+    return std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height, 32), title, sf::Style::Default,
                                               sf::ContextSettings());
+}
+
+inline void reopenWindow(sf::RenderWindow& window, unsigned width, unsigned height, const std::string& title,
+                         bool fullscreen) {
+    if (fullscreen) {
+        window.create(sf::VideoMode::getDesktopMode(), title, sf::Style::Fullscreen, sf::ContextSettings());
+    } else {
+        window.create(sf::VideoMode(width, height, 32), title, sf::Style::Default, sf::ContextSettings());
+    }
+}
+
+inline std::unique_ptr<sf::RenderTexture> createRenderTexture(unsigned width, unsigned height) {
+    auto texture = std::make_unique<sf::RenderTexture>();
+    if (!texture->create(width, height)) {
+        return nullptr;
+    }
+    return texture;
+}
+
+inline sf::FloatRect rectOf(sf::Vector2f corner, sf::Vector2f size) {
+    return sf::FloatRect(corner.x, corner.y, size.x, size.y);
 }
 
 inline bool openFont(sf::Font& font, const std::vector<char>& bytes) {
@@ -132,6 +178,26 @@ inline std::optional<ButtonPress> buttonPress(const sf::Event& event) {
     return std::nullopt;
 }
 
+inline bool altHeld(const sf::Event& event) {
+    const auto* pressed = event.getIf<sf::Event::KeyPressed>();
+    return pressed && pressed->alt;
+}
+
+inline bool isCloseRequest(const sf::Event& event) {
+    return event.is<sf::Event::Closed>();
+}
+
+inline bool isFocusLoss(const sf::Event& event) {
+    return event.is<sf::Event::FocusLost>();
+}
+
+inline std::optional<sf::Vector2u> resizedTo(const sf::Event& event) {
+    if (const auto* resized = event.getIf<sf::Event::Resized>()) {
+        return resized->size;
+    }
+    return std::nullopt;
+}
+
 #else
 
 constexpr sf::Keyboard::Key GraveKey = sf::Keyboard::Tilde;
@@ -170,6 +236,25 @@ inline std::optional<sf::Vector2i> pointerMove(const sf::Event& event) {
 inline std::optional<ButtonPress> buttonPress(const sf::Event& event) {
     if (event.type == sf::Event::MouseButtonPressed) {
         return ButtonPress{event.mouseButton.button, {event.mouseButton.x, event.mouseButton.y}};
+    }
+    return std::nullopt;
+}
+
+inline bool altHeld(const sf::Event& event) {
+    return event.type == sf::Event::KeyPressed && event.key.alt;
+}
+
+inline bool isCloseRequest(const sf::Event& event) {
+    return event.type == sf::Event::Closed;
+}
+
+inline bool isFocusLoss(const sf::Event& event) {
+    return event.type == sf::Event::LostFocus;
+}
+
+inline std::optional<sf::Vector2u> resizedTo(const sf::Event& event) {
+    if (event.type == sf::Event::Resized) {
+        return sf::Vector2u(event.size.width, event.size.height);
     }
     return std::nullopt;
 }

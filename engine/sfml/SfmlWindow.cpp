@@ -52,10 +52,14 @@ SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
                                                         static_cast<unsigned>(request.heightPixels), request.title)),
       stamp(*window),
       drawing(tilesOf(request)), shown{ShownFrame{0, tilesOf(request)}, ShownFrame{0, tilesOf(request)}} {
+    applyWindowSettings();
+    makeBatch();
+}
+
+void SfmlWindow::applyWindowSettings() {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
-    window->setKeyRepeatEnabled(false);
-    makeBatch();
+    window->setKeyRepeatEnabled(keyRepeat);
 }
 
 // Without a font SFML would still paint a 2 x 2 dot from the font's empty glyph page: cells stay black.
@@ -76,6 +80,8 @@ bool SfmlWindow::openFont(const std::string& fileName) {
     }
     fontOpen = accepted && inksEveryPrintable(glyphFont, request.glyphSize);
     makeBatch();
+    scaled.reset(); // its batch holds the font too
+    fitPictureToWindow();
     return fontOpen;
 }
 
@@ -156,7 +162,9 @@ void SfmlWindow::redrawArea(const Canvas& canvas, const FrameTiles::Box& area, s
 }
 
 void SfmlWindow::present(const Canvas& canvas) {
-    if (handedOver) {
+    if (scaled) {
+        drawScaled(canvas);
+    } else if (handedOver) {
         drawGlyphsSinceLast(canvas);
         batch->flush();
         forgetPicture();
@@ -194,6 +202,11 @@ void SfmlWindow::forgetPicture() {
 }
 
 sf::RenderWindow& SfmlWindow::windowAfter(const Canvas& canvas) {
+    if (scaled) {
+        drawScaled(canvas);
+        handedOver = true;
+        return *window;
+    }
     if (handedOver) {
         drawGlyphsSinceLast(canvas);
     } else {
@@ -221,7 +234,18 @@ std::optional<InputEvent> SfmlWindow::nextInputEvent() {
         if (sfml::mayLosePicture(*windowEvent)) {
             forgetPicture();
         }
-        if (std::optional<InputEvent> input = translateWindowEvent(*windowEvent)) {
+        if (sfml::resizedTo(*windowEvent)) {
+            fitPictureToWindow();
+        }
+        const WindowAction action = windowActionOf(*windowEvent);
+        if (action == WindowAction::ToggleFullscreen) {
+            toggleFullscreen();
+        }
+        if (action != WindowAction::None) {
+            continue;
+        }
+        std::optional<InputEvent> input = translateWindowEvent(*windowEvent);
+        if (input && placeInPicture(*input)) {
             return input;
         }
     }
@@ -229,7 +253,65 @@ std::optional<InputEvent> SfmlWindow::nextInputEvent() {
 }
 
 void SfmlWindow::setKeyRepeatEnabled(bool enabled) {
+    keyRepeat = enabled;
     window->setKeyRepeatEnabled(enabled);
+}
+
+// At the size asked for the picture is drawn straight into the window, exactly as ever.
+void SfmlWindow::fitPictureToWindow() {
+    const sf::Vector2u size = window->getSize();
+    const Letterbox fitted(static_cast<int>(size.x), static_cast<int>(size.y), request.widthPixels,
+                           request.heightPixels);
+    const sf::Vector2f pictureSize(static_cast<float>(request.widthPixels), static_cast<float>(request.heightPixels));
+    window->setView(letterboxView(fitted, size, pictureSize));
+    if (fitted.isOneToOne()) {
+        letterbox.reset();
+        scaled.reset();
+        return;
+    }
+    if (!scaled) {
+        const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
+        scaled =
+            ScaledPicture::make(static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels),
+                                font(), request.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
+    }
+    letterbox = scaled ? std::optional<Letterbox>(fitted) : std::nullopt;
+}
+
+// The window is opened again, with a new back buffer and its settings given again.
+void SfmlWindow::toggleFullscreen() {
+    fullscreen = !fullscreen;
+    sfml::reopenWindow(*window, static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels),
+                       request.title, fullscreen);
+    applyWindowSettings();
+    makeBatch();
+    scaled.reset();
+    fitPictureToWindow();
+}
+
+void SfmlWindow::drawScaled(const Canvas& canvas) {
+    GlyphBatch& pictureBatch = scaled->startPicture();
+    for (const Canvas::Glyph& glyph : canvas.glyphs()) {
+        pictureBatch.add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
+    }
+    scaled->drawInto(*window, *letterbox);
+}
+
+// A move over the bars puts the pointer at the picture's nearest edge, where the player sees it leave.
+bool SfmlWindow::placeInPicture(InputEvent& input) const {
+    if (!letterbox) {
+        return true;
+    }
+    if (input.kind == InputEvent::Kind::PointerMoved) {
+        input.position = letterbox->nearestPictureAt(input.position);
+    } else if (input.kind == InputEvent::Kind::ButtonPressed) {
+        const std::optional<Vec2> inPicture = letterbox->pictureAt(input.position);
+        if (!inPicture) {
+            return false;
+        }
+        input.position = *inPicture;
+    }
+    return true;
 }
 
 SfmlWindow* openSfmlWindow() {

@@ -1,12 +1,15 @@
 // The one SFML window: draws each canvas the display hands over, glyph by glyph through the batch, and reports the
 // window's input. The back buffer keeps the last picture between frames where the window system lets it, and then
-// only the parts of the window whose glyphs changed are drawn again.
+// only the parts of the window whose glyphs changed are drawn again. A window of another size than asked for, or
+// fullscreen, shows the picture scaled with its aspect kept, and pointer positions in the picture's pixels.
 #pragma once
 
 #include "AudioSlots.hpp"
 #include "BackBufferStamp.hpp"
 #include "FrameTiles.hpp"
 #include "GlyphBatch.hpp"
+#include "Letterbox.hpp"
+#include "ScaledPicture.hpp"
 #include "WindowSystem.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -36,7 +40,8 @@ private:
     friend class SfmlWindowProbe;
 
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
-    // from it comes after them. The frame after is drawn whole.
+    // from it comes after them. The frame after is drawn whole. Scaled, it holds the picture so far, and what is
+    // drawn into it behind the picture's back is not shown.
     sf::RenderWindow& windowAfter(const Canvas& canvas);
     // Absent until it has been opened.
     const sf::Font* font() const { return fontOpen ? &glyphFont : nullptr; }
@@ -55,6 +60,13 @@ private:
     };
 
     void makeBatch();
+    void applyWindowSettings();
+    // Scaled into a letterbox when the window's size is not the one asked for.
+    void fitPictureToWindow();
+    void toggleFullscreen();
+    void drawScaled(const Canvas& canvas);
+    // False for a press on the bars around a scaled picture, which hits nothing.
+    bool placeInPicture(InputEvent& input) const;
     sf::Vector2f originOf(const Canvas::Glyph& glyph) const;
     void drawGlyphsSinceLast(const Canvas& canvas);
     // Brings the back buffer to the canvas so far, drawing only what changed when it still holds a frame shown.
@@ -83,6 +95,11 @@ private:
     // The last two frames shown: a window system that swaps two buffers hands back the older one.
     std::array<ShownFrame, 2> shown;
     std::function<void(const sf::RenderWindow&)> frameWatcher;
+    // Both present while the window's size is not the one asked for.
+    std::optional<Letterbox> letterbox;
+    std::unique_ptr<ScaledPicture> scaled;
+    bool fullscreen = false;
+    bool keyRepeat = false;
     AudioSlots audio;
 };
 

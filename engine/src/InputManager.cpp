@@ -2,6 +2,7 @@
 
 #include "WindowSystem.hpp"
 #include <quillmote/DisplayManager.hpp>
+#include <quillmote/GameManager.hpp>
 #include <quillmote/LogManager.hpp>
 
 namespace qm {
@@ -77,6 +78,12 @@ void InputManager::handleInput(const InputEvent& input) {
         broadcastEvent(clicked);
         break;
     }
+    case InputEvent::Kind::CloseRequested:
+        GameManager::instance().setGameOver(true);
+        break;
+    case InputEvent::Kind::FocusLost:
+        releaseKeysDown();
+        break;
     }
 }
 
@@ -89,6 +96,15 @@ void InputManager::handleKey(KeyCode key, KeyAction action) {
     keyboard.key = key;
     keyboard.action = action;
     broadcastEvent(keyboard);
+}
+
+// Each key still down is released as if the player had let go of it here, in the order of the key codes.
+void InputManager::releaseKeysDown() {
+    for (int index = 0; index < KeyCount; ++index) {
+        if (keysDown[static_cast<std::size_t>(index)]) {
+            handleKey(static_cast<KeyCode>(index), KeyAction::Released);
+        }
+    }
 }
 
 Vec2 InputManager::mouseCell() const {

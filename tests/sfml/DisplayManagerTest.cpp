@@ -85,7 +85,9 @@ protected:
     qm::DisplayManager& display = startTestDisplay();
 };
 
-TEST_F(DisplayTest, TheWindowHasTheTitleAFixedSizeAndNoCloseButton) {
+// The window shows the picture at any size and ends the game when closed, so it offers a resize border and a close
+// button beside its title.
+TEST_F(DisplayTest, TheWindowHasTheTitleAResizeBorderAndACloseButton) {
     ASSERT_NE(displayWindow(), nullptr);
     EXPECT_EQ(displayWindow()->getSize().x, 1024u);
     EXPECT_EQ(displayWindow()->getSize().y, 768u);
@@ -93,11 +95,10 @@ TEST_F(DisplayTest, TheWindowHasTheTitleAFixedSizeAndNoCloseButton) {
     const XWindowProperties x = readXWindowProperties(qm::sfml::nativeHandle(*displayWindow()));
     ASSERT_TRUE(x.found);
     EXPECT_EQ(x.title, "Title - Quillmote");
-    EXPECT_TRUE(x.fixedSize);
-    EXPECT_EQ(x.minWidth, 1024);
-    EXPECT_EQ(x.minHeight, 768);
-    EXPECT_EQ(x.functions & (MoveFunction | ResizeFunction | CloseFunction), MoveFunction);
-    EXPECT_EQ(x.decorations & (TitleDecoration | ResizeHandleDecoration), TitleDecoration);
+    EXPECT_FALSE(x.fixedSize);
+    EXPECT_EQ(x.functions & (MoveFunction | ResizeFunction | CloseFunction),
+              MoveFunction | ResizeFunction | CloseFunction);
+    EXPECT_EQ(x.decorations & (TitleDecoration | ResizeHandleDecoration), TitleDecoration | ResizeHandleDecoration);
 }
 
 TEST_F(DisplayTest, SecondStartKeepsTheWindowAndDoesNotReopenTheFont) {

@@ -75,11 +75,15 @@ std::string translated(const sf::Event& windowEvent) {
         return "moved to " + number(input->position.x) + "," + number(input->position.y);
     case qm::InputEvent::Kind::ButtonPressed:
         return "button " + number(input->button) + " at " + number(input->position.x) + "," + number(input->position.y);
+    case qm::InputEvent::Kind::CloseRequested:
+        return "close requested";
+    case qm::InputEvent::Kind::FocusLost:
+        return "focus lost";
     }
     return "unknown kind";
 }
 
-TEST(TranslateWindowEvent, KeysPointerMovesAndButtonPressesOnly) {
+TEST(TranslateWindowEvent, KeysPointerMovesButtonPressesCloseRequestsAndFocusLostOnly) {
     const struct {
         sf::Event windowEvent;
         const char* expected;
@@ -93,18 +97,43 @@ TEST(TranslateWindowEvent, KeysPointerMovesAndButtonPressesOnly) {
         {made::buttonPressed(Button::Middle, 100, 50), "button 2 at 100,50"},
         {made::buttonPressed(qm::sfml::ExtraButton1, 100, 50), "button -1 at 100,50"},
         {made::buttonPressed(qm::sfml::ExtraButton2, 100, 50), "button -1 at 100,50"},
-        {made::closed(), "none"},
+        {made::closed(), "close requested"},
         {made::resized(800, 600), "none"},
         {made::keyReleased(Key::C), "released key 33"},
         {made::keyReleased(Key::Numpad3), "released key -1"},
         {made::buttonReleased(Button::Left, 1, 2), "none"},
         {made::wheelScrolled(1.0f, 3, 4), "none"},
         {made::textEntered(U'c'), "none"},
-        {made::focusLost(), "none"},
+        {made::focusLost(), "focus lost"},
+        {made::focusGained(), "none"},
         {made::pointerLeft(), "none"},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(translated(entry.windowEvent), entry.expected) << entry.expected;
+    }
+}
+
+// F11 and Alt+Enter switch fullscreen; F11 never reaches a game, pressed or released, and Enter alone does.
+TEST(WindowEvents, F11AndAltEnterToggleFullscreen) {
+    using Action = qm::WindowAction;
+    const struct {
+        sf::Event windowEvent;
+        Action action;
+    } cases[] = {
+        {made::keyPressed(Key::F11), Action::ToggleFullscreen},
+        {made::keyPressed(Key::F11, true), Action::ToggleFullscreen},
+        {made::keyReleased(Key::F11), Action::Swallow},
+        {made::keyPressed(Key::Enter, true), Action::ToggleFullscreen},
+        {made::keyPressed(Key::Enter), Action::None},
+        {made::keyReleased(Key::Enter), Action::None},
+        {made::keyPressed(Key::F10), Action::None},
+        {made::keyPressed(Key::F12, true), Action::None},
+        {made::keyPressed(Key::Space, true), Action::None},
+        {made::resized(800, 600), Action::None},
+        {made::closed(), Action::None},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(qm::windowActionOf(cases[i].windowEvent), cases[i].action) << "case " << i;
     }
 }
 

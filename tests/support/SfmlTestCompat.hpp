@@ -30,12 +30,17 @@ inline sf::WindowHandle nativeHandle(const sf::Window& window) {
     return window.getNativeHandle();
 }
 
+inline sf::Vector2u desktopSize() {
+    return sf::VideoMode::getDesktopMode().size;
+}
+
 // Window events made by hand, so that their translation can be tested without a window.
 namespace made {
 
-inline sf::Event keyPressed(sf::Keyboard::Key key) {
+inline sf::Event keyPressed(sf::Keyboard::Key key, bool alt = false) {
     sf::Event::KeyPressed pressed;
     pressed.code = key;
+    pressed.alt = alt;
     return sf::Event(pressed);
 }
 inline sf::Event keyReleased(sf::Keyboard::Key key) {
@@ -96,6 +101,11 @@ inline sf::WindowHandle nativeHandle(const sf::Window& window) {
     return window.getSystemHandle();
 }
 
+inline sf::Vector2u desktopSize() {
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return {desktop.width, desktop.height};
+}
+
 // Window events made by hand, so that their translation can be tested without a window.
 namespace made {
 
@@ -104,9 +114,10 @@ inline sf::Event ofType(sf::Event::EventType type) {
     event.type = type;
     return event;
 }
-inline sf::Event keyPressed(sf::Keyboard::Key key) {
+inline sf::Event keyPressed(sf::Keyboard::Key key, bool alt = false) {
     sf::Event event = ofType(sf::Event::KeyPressed);
     event.key.code = key;
+    event.key.alt = alt;
     return event;
 }
 inline sf::Event keyReleased(sf::Keyboard::Key key) {

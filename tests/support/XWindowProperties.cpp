@@ -53,6 +53,31 @@ void readManagerHints(Display* x, Window window, XWindowProperties& properties) 
     }
 }
 
+// Runs the action on a connection of its own, synced before it closes.
+template <typename Action> void onOwnConnection(Action action) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        return;
+    }
+    action(x);
+    XSync(x, False);
+    XCloseDisplay(x);
+}
+
+// The fields every synthetic pointer and key event shares, placed at the window pixel.
+template <typename Event> void placeAt(Display* x, Window window, Event& event, int px, int py) {
+    event.display = x;
+    event.window = window;
+    event.root = DefaultRootWindow(x);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.x = px;
+    event.y = py;
+    event.x_root = px;
+    event.y_root = py;
+    event.same_screen = True;
+}
+
 } // namespace
 
 XWindowProperties readXWindowProperties(unsigned long window) {
@@ -70,13 +95,57 @@ XWindowProperties readXWindowProperties(unsigned long window) {
 }
 
 void moveFocusAwayAndBack(unsigned long window) {
-    Display* x = XOpenDisplay(nullptr);
-    if (!x) {
-        return;
-    }
-    XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(x, False);
-    XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
-    XSync(x, False);
-    XCloseDisplay(x);
+    onOwnConnection([&](Display* x) {
+        XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(x, False);
+        XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
+    });
+}
+
+void resizeXWindow(unsigned long window, int width, int height) {
+    onOwnConnection(
+        [&](Display* x) { XResizeWindow(x, window, static_cast<unsigned>(width), static_cast<unsigned>(height)); });
+}
+
+void sendButtonPress(unsigned long window, int px, int py) {
+    onOwnConnection([&](Display* x) {
+        XEvent event{};
+        event.xbutton.type = ButtonPress;
+        placeAt(x, window, event.xbutton, px, py);
+        event.xbutton.button = Button1;
+        XSendEvent(x, window, True, ButtonPressMask, &event);
+    });
+}
+
+void sendPointerMove(unsigned long window, int px, int py) {
+    onOwnConnection([&](Display* x) {
+        XEvent event{};
+        event.xmotion.type = MotionNotify;
+        placeAt(x, window, event.xmotion, px, py);
+        XSendEvent(x, window, True, PointerMotionMask, &event);
+    });
+}
+
+void sendKeyPress(unsigned long window, const char* keyName, bool withAlt) {
+    onOwnConnection([&](Display* x) {
+        XEvent event{};
+        event.xkey.type = KeyPress;
+        placeAt(x, window, event.xkey, 1, 1);
+        event.xkey.state = withAlt ? Mod1Mask : 0;
+        event.xkey.keycode = XKeysymToKeycode(x, XStringToKeysym(keyName));
+        XSendEvent(x, window, True, KeyPressMask, &event);
+    });
+}
+
+void sendCloseRequest(unsigned long window) {
+    onOwnConnection([&](Display* x) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, window, False, NoEventMask, &event);
+    });
 }

@@ -46,6 +46,12 @@ std::string describe(const std::vector<InputEvent>& events) {
         case Kind::ButtonPressed:
             text += "button " + std::to_string(static_cast<int>(event.button));
             break;
+        case Kind::CloseRequested:
+            text += "close";
+            break;
+        case Kind::FocusLost:
+            text += "focus lost";
+            break;
         }
         if (event.kind == Kind::PointerMoved || event.kind == Kind::ButtonPressed) {
             // In cells, as the game reads it with pixelsToCells.

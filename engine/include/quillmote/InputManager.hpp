@@ -11,12 +11,13 @@ namespace qm {
 
 // One report of the window, already in the engine's terms.
 struct InputEvent {
-    enum class Kind { KeyPressed, PointerMoved, ButtonPressed, KeyReleased };
+    // CloseRequested: the window was asked to close. FocusLost: keys released elsewhere are never reported.
+    enum class Kind { KeyPressed, PointerMoved, ButtonPressed, KeyReleased, CloseRequested, FocusLost };
 
     Kind kind = Kind::KeyPressed;
     KeyCode key = KeyCode::Undefined;            // a key pressed or released
     MouseButton button = MouseButton::Undefined; // a button press
-    Vec2 position;                               // window pixels, for the pointer and buttons
+    Vec2 position; // the picture's pixels, for the pointer and buttons: window pixels at the size asked for
 };
 
 class InputManager : public Manager {
@@ -47,6 +48,7 @@ private:
     InputManager() = default;
 
     void handleKey(KeyCode key, KeyAction action);
+    void releaseKeysDown();
 
     static constexpr int KeyCount = static_cast<int>(KeyCode::Num0) + 1;
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Letterfall as a player meets it, on an X display: the window opens with glyphs on it, the basket moves while the
-# right arrow is held and stops when it is let go, missed letters end the round on the game-over picture, and Q
-# quits with exit code 0. Usage: letterfall_e2e.sh <letterfall binary>; the font and Sprites/ lie beside it.
-# LETTERFALL_E2E_ARTIFACTS names a folder to keep the screenshots and the log in.
+# right arrow is held and stops when it is let go or when the focus leaves the window, missed letters end the round
+# on the game-over picture, and Q quits with exit code 0. Usage: letterfall_e2e.sh <letterfall binary>; the font
+# and Sprites/ lie beside it. LETTERFALL_E2E_ARTIFACTS names a folder to keep the screenshots and the log in.
 set -u
 binary=${1:?usage: letterfall_e2e.sh <letterfall binary>}
 title='Letterfall - Quillmote'
@@ -77,6 +77,24 @@ column=$(grep -o 'Basket stops at [0-9]*' "$work/letterfall.log" | head -n 1 | g
 screenshot moved
 [ "$(lit_pixels moved "$basket_row")" -gt 0 ] || fail "no basket on its row"
 echo "ok: the basket moved right to column $column and stopped"
+
+# Held while the focus moves to another window and let go there: the window never hears of the release, so losing
+# the focus lets go of every key. The focus is given to the window and then to the screen's root, as a window
+# manager gives it; the pointer stays outside the window meanwhile, or the root would pass the keys on to it.
+stops=$(grep -c 'Basket stops at' "$work/letterfall.log")
+root=$(xdotool search --maxdepth 0 --name '')
+xdotool windowfocus --sync "$window"
+xdotool keydown Left
+retry 5 logged "Basket moves left" || fail "holding the left arrow did not move the basket"
+xdotool mousemove --sync 1279 1023 windowfocus --sync "$root"
+stopped_again() { [ "$(grep -c 'Basket stops at' "$work/letterfall.log")" -gt "$stops" ]; }
+retry 5 stopped_again || fail "the basket kept moving left after the focus left the window"
+xdotool keyup Left
+xdotool mousemove --sync $((X + 512)) $((Y + 384)) windowfocus --sync "$window"
+# A basket still moving runs to the edge, at column 2, in some two seconds.
+column=$(grep -o 'Basket stops at [0-9]*' "$work/letterfall.log" | tail -n 1 | grep -o '[0-9]*$')
+[ "$column" -gt 10 ] || fail "the basket ran on to column $column after the focus left the window"
+echo "ok: the basket stopped at column $column when the focus left with the left arrow held"
 
 retry 40 logged "Game over, score [0-9]*" || fail "the round did not end"
 sleep 0.3
