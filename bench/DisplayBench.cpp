@@ -160,22 +160,23 @@ std::vector<Glyphs> playFieldWithWaves(int waves, int gameOverPictures, int fram
 }
 
 // The glyphs of each frame of the late game, as a player who sends a wave every second and a half drives it: waves
-// until the world, with room left for that many game-over pictures, is full, then the pictures, over the mice still
-// walking.
+// until the world is full, then, as every mouse that escapes after the last hit point leaves a picture in its
+// place, that many game-over pictures over the mice still walking.
 std::vector<Glyphs> lateGame(int gameOverPictures, int frames) {
     qm::WorldManager& world = qm::WorldManager::instance();
+    qm::ScoreManager::instance().start();
     emptyWorld();
     buildPlayFieldScene();
-    const auto objects = [&world] { return static_cast<int>(world.listObjects().size()); };
-    const auto pictures = [&world] { return static_cast<int>(world.findByType("GameOver").size()); };
     int waves = 0;
-    for (; waves < 8 || (waves < MostLateGameWaves && objects() + gameOverPictures < qm::ObjectGroup::Capacity);
-         ++waves) {
+    for (; waves < 8 || (waves < MostLateGameWaves && world.hasRoom()); ++waves) {
         sendNextWave();
         runSteps(StepsPerSecond * 3 / 2);
     }
-    // Pictures from mice that escaped after the last hit point count too.
-    for (int picture = pictures(); picture < gameOverPictures; ++picture) {
+    std::vector<qm::Object*> mice = world.findByType("mouse");
+    const auto pictures = [&world] { return static_cast<int>(world.findByType("GameOver").size()); };
+    for (int picture = pictures(); picture < gameOverPictures && !mice.empty(); ++picture) {
+        world.queueDeletion(mice.back());
+        mice.pop_back();
         new GameOver;
     }
     runSteps(1);
@@ -188,8 +189,8 @@ std::vector<Glyphs> lateGame(int gameOverPictures, int frames) {
         display.presentFrame();
     }
     std::printf("Late game, %d waves sent: %d objects, %zu mice, %d game-over pictures, %zu to %zu glyphs a frame\n",
-                waves, objects(), world.findByType("mouse").size(), pictures(), recorded.front().size(),
-                recorded.back().size());
+                waves, static_cast<int>(world.listObjects().size()), world.findByType("mouse").size(), pictures(),
+                recorded.front().size(), recorded.back().size());
     return recorded;
 }
 

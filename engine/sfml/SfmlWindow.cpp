@@ -150,7 +150,7 @@ void SfmlWindow::selectVisible(const Canvas& canvas) {
     culling->select(
         canvas.glyphs(),
         [this](const Canvas::Glyph& glyph) { return batch->pixelsChanged(originOf(glyph), glyph.character); },
-        drawing.visible);
+        [this](const Canvas::Glyph& glyph) { return batch->pixelsCovered(originOf(glyph)); }, drawing.visible);
 }
 
 void SfmlWindow::sortIntoTiles(ShownFrame& frame) {

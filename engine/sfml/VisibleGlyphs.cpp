@@ -5,11 +5,11 @@
 
 namespace qm {
 
-VisibleGlyphs::VisibleGlyphs(int width, int height, const std::vector<Span>& columnSpans,
-                             const std::vector<Span>& rowSpans)
-    : columns(static_cast<int>(columnSpans.size())), rows(static_cast<int>(rowSpans.size())),
-      across(sideOf(width, columnSpans)), down(sideOf(height, rowSpans)),
-      coveredCells(columnSpans.size() * rowSpans.size(), 0) {}
+VisibleGlyphs::VisibleGlyphs(int width, int height, const std::vector<Span>& cellColumns,
+                             const std::vector<Span>& cellRows)
+    : columns(static_cast<int>(cellColumns.size())), rows(static_cast<int>(cellRows.size())), columnSpans(cellColumns),
+      rowSpans(cellRows), across(sideOf(width, cellColumns)), down(sideOf(height, cellRows)),
+      coveredCells(cellColumns.size() * cellRows.size(), 0), coveredPixels(width, height) {}
 
 VisibleGlyphs::Side VisibleGlyphs::sideOf(int pixels, const std::vector<Span>& lines) {
     Side side{std::vector<int>(static_cast<std::size_t>(pixels), -1),
@@ -41,7 +41,7 @@ int VisibleGlyphs::cellOf(const Canvas::Glyph& glyph) const {
 }
 
 // The pixels lie in the cells whose lines cover their first and last pixel on each side, and every cell between.
-bool VisibleGlyphs::covered(const Box& pixels) const {
+bool VisibleGlyphs::inCoveredCells(const Box& pixels) const {
     const auto lines = [](const Side& side, int first, int end) -> std::optional<std::pair<int, int>> {
         if (first < 0 || end > static_cast<int>(side.lineOf.size()) || first >= end ||
             side.uncoveredBefore[static_cast<std::size_t>(end)] != side.uncoveredBefore[static_cast<std::size_t>(first)]) {
@@ -63,6 +63,18 @@ bool VisibleGlyphs::covered(const Box& pixels) const {
         }
     }
     return true;
+}
+
+// A cell's pixels join the covered ones once, for the glyphs off the grid that it may cover.
+void VisibleGlyphs::cover(int cell) {
+    std::uint8_t& covered = coveredCells[static_cast<std::size_t>(cell)];
+    if (covered != 0) {
+        return;
+    }
+    covered = 1;
+    const Span& columnSpan = columnSpans[static_cast<std::size_t>(cell % columns)];
+    const Span& rowSpan = rowSpans[static_cast<std::size_t>(cell / columns)];
+    coveredPixels.mark(Box{columnSpan.first, rowSpan.first, columnSpan.end, rowSpan.end});
 }
 
 } // namespace qm

@@ -2,9 +2,10 @@
 // pixel the backgrounds of later glyphs paint over again leaves no trace: a frame never needs more glyphs drawn than
 // the screen has cells, plus those off the grid, however deep the canvas is piled.
 //
-// Walking the glyphs from the last drawn back to the first, it keeps which grid cells a later glyph at exactly that
-// cell covers with its background; a glyph is left out when every pixel it can change lies in covered cells. A glyph
-// off the grid (fractional, off-screen) covers no cell but may be left out just the same.
+// Walking the glyphs from the last drawn back to the first, it keeps which pixels later backgrounds cover, and leaves
+// out a glyph when every pixel it can change is among them. Most glyphs sit at whole cells, where a background covers
+// the same pixels as every other one drawn at that cell: those are kept as cells too, so that a deep pile at whole
+// cells costs a look at a few cells a glyph.
 #pragma once
 
 #include "PaintedPixels.hpp"
@@ -32,9 +33,11 @@ public:
     VisibleGlyphs(int width, int height, const std::vector<Span>& columns, const std::vector<Span>& rows);
 
     // The glyphs that can change a pixel of the picture drawing them all in order gives, in drawing order, into
-    // `visible`. `changedBy(glyph)` gives the pixels the glyph may change, none when it changes none.
-    template <typename ChangedBy>
-    void select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy changedBy, std::vector<Canvas::Glyph>& visible);
+    // `visible`. `changedBy(glyph)` gives the pixels the glyph may change, none when it changes none;
+    // `paintedOverBy(glyph)` those its background paints over whatever the renderer's roundings.
+    template <typename ChangedBy, typename PaintedOverBy>
+    void select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy changedBy, PaintedOverBy paintedOverBy,
+                std::vector<Canvas::Glyph>& visible);
 
 private:
     // For each pixel along a side, the grid line whose background covers it, or -1; and how many before it have none.
@@ -45,29 +48,37 @@ private:
     static Side sideOf(int pixels, const std::vector<Span>& lines);
     // The grid cell the glyph sits at exactly, or -1.
     int cellOf(const Canvas::Glyph& glyph) const;
-    bool covered(const Box& pixels) const;
+    bool inCoveredCells(const Box& pixels) const;
+    void cover(int cell);
 
     int columns;
     int rows;
+    std::vector<Span> columnSpans;
+    std::vector<Span> rowSpans;
     Side across;
     Side down;
     std::vector<std::uint8_t> coveredCells;
+    PaintedPixels coveredPixels;
 };
 
-template <typename ChangedBy>
-void VisibleGlyphs::select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy changedBy,
+// Left out or not, a glyph shows nothing drawn before it where its background lies: where it is left out, glyphs
+// after it cover that too.
+template <typename ChangedBy, typename PaintedOverBy>
+void VisibleGlyphs::select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy changedBy, PaintedOverBy paintedOverBy,
                            std::vector<Canvas::Glyph>& visible) {
     visible.clear();
     std::fill(coveredCells.begin(), coveredCells.end(), std::uint8_t{0});
+    coveredPixels.clear();
     for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
         const std::optional<Box> changes = changedBy(*glyph);
-        if (changes && !covered(*changes)) {
+        if (changes && !inCoveredCells(*changes) && !coveredPixels.allMarked(*changes)) {
             visible.push_back(*glyph);
         }
-        // Left out or not, a glyph's cell shows none of what was drawn there before it.
         const int cell = cellOf(*glyph);
         if (cell >= 0) {
-            coveredCells[static_cast<std::size_t>(cell)] = 1;
+            cover(cell);
+        } else if (const std::optional<Box> paintedOver = paintedOverBy(*glyph)) {
+            coveredPixels.mark(*paintedOver);
         }
     }
     std::reverse(visible.begin(), visible.end());

@@ -583,31 +583,33 @@ TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
         << "a frame the same as the one shown before draws nothing again";
 }
 
-// Keeping a frame costs memory by the glyph that shows: one where more than 64 glyphs a cell on average show, piled at
-// a position off the grid that no later glyph covers, is drawn whole every time instead. A pile at a whole cell shows
-// its last glyph only, and is kept however deep.
+// Keeping a frame costs memory by the glyph that shows: one where more than 64 glyphs a cell on average show is drawn
+// whole every time instead. Glyphs a pixel apart, each to the right of or below the ones before, each leave a pixel
+// shown; a pile at one place shows its last glyph only, and is kept however deep.
 TEST_F(FrameSequenceTest, AFrameThatShowsTooManyGlyphsIsDrawnWholeEveryTime) {
     constexpr std::size_t DeepestKept = 64 * 80 * 24;
+    constexpr int PixelsAcross = 1000;
     sf::RenderWindow& window = *displayWindow();
     display.presentFrame();
     const PixelRect everywhere{0, 0, 1024, 768};
-    const auto blueLeftWhenShownAgain = [&](std::size_t glyphs, Vec2 at) {
-        const auto drawPile = [&] {
+    const auto blueLeftWhenShownAgain = [&](std::size_t glyphs, bool piled) {
+        const auto drawFrame = [&] {
             for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
-                display.drawGlyph(at, '#', Color::Green);
+                const auto across = static_cast<float>(2 + static_cast<int>(glyph) % PixelsAcross);
+                const auto down = static_cast<float>(static_cast<int>(glyph) / PixelsAcross);
+                display.drawGlyph(piled ? Vec2{1.5f, 1.0f} : Vec2{across / 12.8f, down / 32.0f}, '#', Color::Green);
             }
         };
-        drawPile();
+        drawFrame();
         display.presentFrame();
         paintBlueBelow(window, 1.0f); // the mark stays
-        drawPile();
+        drawFrame();
         return ScreenCapture::ofFrameShown(display).countWhere(everywhere, isBlue);
     };
 
-    const Vec2 offGrid{1.5f, 1.0f};
-    EXPECT_GT(blueLeftWhenShownAgain(DeepestKept, offGrid), 1024 * 700) << "kept: the same frame again draws nothing";
-    EXPECT_EQ(blueLeftWhenShownAgain(DeepestKept + 1, offGrid), 0) << "not kept: drawn whole";
-    EXPECT_GT(blueLeftWhenShownAgain(2 * DeepestKept, {1.0f, 1.0f}), 1024 * 700) << "one glyph shows: kept";
+    EXPECT_GT(blueLeftWhenShownAgain(DeepestKept / 2, false), 1024 * 700) << "kept: the same frame draws nothing";
+    EXPECT_EQ(blueLeftWhenShownAgain(DeepestKept * 2, false), 0) << "not kept: drawn whole";
+    EXPECT_GT(blueLeftWhenShownAgain(DeepestKept * 4, true), 1024 * 700) << "one glyph shows: kept";
 }
 
 // A window system that swaps two buffers hands back the one shown the frame before last: only what changed since that

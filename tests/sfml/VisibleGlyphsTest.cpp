@@ -40,11 +40,19 @@ std::optional<Box> changedBy(const qm::Canvas::Glyph& glyph) {
     return box;
 }
 
+// What its background paints over: the pixels wholly inside its cell.
+std::optional<Box> paintedOverBy(const qm::Canvas::Glyph& glyph) {
+    const float left = glyph.position.x * 10.0f;
+    const float top = glyph.position.y * 20.0f + 4.0f;
+    return Box{static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(top)),
+               static_cast<int>(std::floor(left + 10.0f)), static_cast<int>(std::floor(top + 20.0f))};
+}
+
 // The glyphs by their characters, each drawn once in a frame.
 std::string shown(const std::vector<qm::Canvas::Glyph>& frame) {
     qm::VisibleGlyphs visible = grid();
     std::vector<qm::Canvas::Glyph> kept;
-    visible.select(frame, changedBy, kept);
+    visible.select(frame, changedBy, paintedOverBy, kept);
     std::string characters;
     for (const qm::Canvas::Glyph& glyph : kept) {
         characters += glyph.character;
@@ -74,14 +82,18 @@ TEST(VisibleGlyphs, OnlyGlyphsNoLaterBackgroundsCoverShow) {
         {"pixels no background covers keep what was drawn there", {at(5, 1, 'a'), at(5, 1, 'b')}, "ab"},
         {"a glyph between cells shows while one of them is open", {at(2.5f, 1, 'a'), at(2, 1, 'b')}, "ab"},
         {"a glyph between cells hides under both", {at(2.5f, 1, 'a'), at(2, 1, 'b'), at(3, 1, 'c')}, "bc"},
-        {"a glyph between cells covers neither", {at(2, 1, 'a'), at(3, 1, 'b'), at(2.5f, 1, 'c')}, "abc"},
-        {"a glyph at a fraction of a row covers no cell", {at(2, 1, 'a'), at(2, 1.0001f, 'b')}, "ab"},
+        {"a glyph between cells hides neither", {at(2, 1, 'a'), at(3, 1, 'b'), at(2.5f, 1, 'c')}, "abc"},
+        {"glyphs between cells hide what they paint over together", {at(2, 1, 'a'), at(1.5f, 1, 'b'), at(2.5f, 1, 'c')},
+         "bc"},
+        {"a pile between cells shows its last glyph", {at(2.5f, 1, 'a'), at(2.5f, 1, 'b'), at(2.5f, 1, 'c')}, "c"},
+        {"a glyph a fraction of a row lower leaves the top of the cell shown", {at(2, 1, 'a'), at(2, 1.0001f, 'b')},
+         "ab"},
         {"a glyph partly past the window's left edge hides under the cell it reaches",
          {at(-0.5f, 1, 'a'), at(0, 1, 'b')},
          "b"},
         {"ink past the window's right edge needs no cover", {at(9, 1, 'W'), at(9, 1, 'a')}, "a"},
         {"glyphs that change no pixel are left out", {at(-5, 1, 'a'), at(nowhere, 1, 'b'), at(4, 1, 'c')}, "c"},
-        {"glyphs off the grid cover no cell", {at(4, 1, 'a'), at(4, -1, 'b'), at(4, 2, 'c'), at(10, 1, 'd')},
+ {"glyphs off the grid hide only what they paint over", {at(4, 1, 'a'), at(4, -1, 'b'), at(4, 2, 'c'), at(10, 1, 'd')},
          "abc"},
     };
     for (const auto& frame : cases) {
