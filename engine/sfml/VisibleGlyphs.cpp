@@ -9,7 +9,8 @@ VisibleGlyphs::VisibleGlyphs(int width, int height, const std::vector<Span>& cel
                              const std::vector<Span>& cellRows)
     : columns(static_cast<int>(cellColumns.size())), rows(static_cast<int>(cellRows.size())), columnSpans(cellColumns),
       rowSpans(cellRows), across(sideOf(width, cellColumns)), down(sideOf(height, cellRows)),
-      coveredCells(cellColumns.size() * cellRows.size(), 0), coveredPixels(width, height) {}
+      coveredCells(cellColumns.size() * cellRows.size(), 0), coveredPixels(width, height),
+      charactersKeepingToCell(256 * coveredCells.size(), NotKnown) {}
 
 VisibleGlyphs::Side VisibleGlyphs::sideOf(int pixels, const std::vector<Span>& lines) {
     Side side{std::vector<int>(static_cast<std::size_t>(pixels), -1),
@@ -72,9 +73,13 @@ void VisibleGlyphs::cover(int cell) {
         return;
     }
     covered = 1;
+    coveredPixels.mark(cellBox(cell));
+}
+
+VisibleGlyphs::Box VisibleGlyphs::cellBox(int cell) const {
     const Span& columnSpan = columnSpans[static_cast<std::size_t>(cell % columns)];
     const Span& rowSpan = rowSpans[static_cast<std::size_t>(cell / columns)];
-    coveredPixels.mark(Box{columnSpan.first, rowSpan.first, columnSpan.end, rowSpan.end});
+    return {columnSpan.first, rowSpan.first, columnSpan.end, rowSpan.end};
 }
 
 } // namespace qm

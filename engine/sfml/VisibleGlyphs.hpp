@@ -49,7 +49,11 @@ private:
     // The grid cell the glyph sits at exactly, or -1.
     int cellOf(const Canvas::Glyph& glyph) const;
     bool inCoveredCells(const Box& pixels) const;
+    Box cellBox(int cell) const;
     void cover(int cell);
+    // Whether everything the glyph, at that cell, may change lies where the cell's background covers: learnt once a
+    // character and cell.
+    template <typename ChangedBy> bool keepsToItsCell(const Canvas::Glyph& glyph, int cell, ChangedBy& changedBy);
 
     int columns;
     int rows;
@@ -59,10 +63,28 @@ private:
     Side down;
     std::vector<std::uint8_t> coveredCells;
     PaintedPixels coveredPixels;
+    enum : std::uint8_t { NotKnown, Keeps, ReachesOut };
+    std::vector<std::uint8_t> charactersKeepingToCell; // by character, then cell
 };
 
+template <typename ChangedBy>
+bool VisibleGlyphs::keepsToItsCell(const Canvas::Glyph& glyph, int cell, ChangedBy& changedBy) {
+    const std::size_t cells = coveredCells.size();
+    std::uint8_t& known =
+        charactersKeepingToCell[static_cast<unsigned char>(glyph.character) * cells + static_cast<std::size_t>(cell)];
+    if (known == NotKnown) {
+        const std::optional<Box> changes = changedBy(glyph);
+        const Box own = cellBox(cell);
+        known = !changes || (changes->left >= own.left && changes->top >= own.top && changes->right <= own.right &&
+                             changes->bottom <= own.bottom)
+                    ? Keeps
+                    : ReachesOut;
+    }
+    return known == Keeps;
+}
+
 // Left out or not, a glyph shows nothing drawn before it where its background lies: where it is left out, glyphs
-// after it cover that too.
+// after it cover that too. A glyph in a pile at a whole cell usually costs a look at its cell and character.
 template <typename ChangedBy, typename PaintedOverBy>
 void VisibleGlyphs::select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy changedBy, PaintedOverBy paintedOverBy,
                            std::vector<Canvas::Glyph>& visible) {
@@ -70,11 +92,14 @@ void VisibleGlyphs::select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy c
     std::fill(coveredCells.begin(), coveredCells.end(), std::uint8_t{0});
     coveredPixels.clear();
     for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
+        const int cell = cellOf(*glyph);
+        if (cell >= 0 && coveredCells[static_cast<std::size_t>(cell)] != 0 && keepsToItsCell(*glyph, cell, changedBy)) {
+            continue;
+        }
         const std::optional<Box> changes = changedBy(*glyph);
         if (changes && !inCoveredCells(*changes) && !coveredPixels.allMarked(*changes)) {
             visible.push_back(*glyph);
         }
-        const int cell = cellOf(*glyph);
         if (cell >= 0) {
             cover(cell);
         } else if (const std::optional<Box> paintedOver = paintedOverBy(*glyph)) {
