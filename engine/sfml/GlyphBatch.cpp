@@ -188,10 +188,9 @@ std::optional<PaintedPixels::Box> GlyphBatch::pixelCentresWithin(const Quad& bou
     const auto end = [margin](float edge, unsigned limit) {
         return std::clamp(std::floor(edge + margin - 0.5f) + 1.0f, 0.0f, static_cast<float>(limit));
     };
-    const PaintedPixels::Box box{static_cast<int>(first(bounds.left, size.x)),
-                                 static_cast<int>(first(bounds.top, size.y)),
-                                 static_cast<int>(end(bounds.right, size.x)),
-                                 static_cast<int>(end(bounds.bottom, size.y))};
+    const PaintedPixels::Box box{
+        static_cast<int>(first(bounds.left, size.x)), static_cast<int>(first(bounds.top, size.y)),
+        static_cast<int>(end(bounds.right, size.x)), static_cast<int>(end(bounds.bottom, size.y))};
     if (box.left >= box.right || box.top >= box.bottom) {
         return std::nullopt;
     }

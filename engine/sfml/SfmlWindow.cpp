@@ -49,8 +49,8 @@ const bool installed = (installWindowMaker(&makeSfmlWindow), true);
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
     : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
                                                         static_cast<unsigned>(request.heightPixels), request.title)),
-      stamp(*window),
-      drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)}, ShownFrame{0, {}, tilesOf(request)}} {
+      stamp(*window), drawing{0, {}, tilesOf(request)},
+      shown{ShownFrame{0, {}, tilesOf(request)}, ShownFrame{0, {}, tilesOf(request)}} {
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     window->setKeyRepeatEnabled(false);

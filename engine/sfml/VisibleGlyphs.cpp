@@ -45,7 +45,8 @@ int VisibleGlyphs::cellOf(const Canvas::Glyph& glyph) const {
 bool VisibleGlyphs::inCoveredCells(const Box& pixels) const {
     const auto lines = [](const Side& side, int first, int end) -> std::optional<std::pair<int, int>> {
         if (first < 0 || end > static_cast<int>(side.lineOf.size()) || first >= end ||
-            side.uncoveredBefore[static_cast<std::size_t>(end)] != side.uncoveredBefore[static_cast<std::size_t>(first)]) {
+            side.uncoveredBefore[static_cast<std::size_t>(end)] !=
+                side.uncoveredBefore[static_cast<std::size_t>(first)]) {
             return std::nullopt;
         }
         return std::make_pair(side.lineOf[static_cast<std::size_t>(first)],

@@ -500,7 +500,8 @@ Glyphs pileLayer(RandomGlyphs& random, int kind) {
     case 2: // glyphs between cells, their ink reaching into neighbours, some then covered by whole cells on one side
         for (int i = 0; i < 200; ++i) {
             const Vec2 cell = wholeCell(0, 0, 79, 23);
-            const Vec2 between{cell.x + 0.5f, cell.y + (random.integer(0, 1) == 0 ? 0.0f : random.between(-0.5f, 0.5f))};
+            const float down = random.integer(0, 1) == 0 ? 0.0f : random.between(-0.5f, 0.5f);
+            const Vec2 between{cell.x + 0.5f, cell.y + down};
             glyphs.push_back({between, random.printable(), random.color()});
             if (random.integer(0, 1) == 0) {
                 glyphs.push_back({cell, random.printable(), random.color()});

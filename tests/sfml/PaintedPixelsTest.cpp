@@ -151,13 +151,13 @@ TEST(PaintedPixels, ABoxIsAllMarkedOnlyWhenEveryPixelOfItIs) {
         Box asked;
         bool allMarked;
     } cases[] = {
-        {{60, 10, 70, 20}, true},    // the first box, across the word's edge
-        {{62, 12, 80, 15}, true},    // the two together
-        {{62, 12, 80, 16}, false},   // a row more where the second box ends
-        {{59, 10, 70, 20}, false},   // a column more before the first
-        {{60, 10, 70, 21}, false},   // a row more below
-        {{65, 15, 65, 15}, true},    // nothing
-        {{-1, 10, 70, 20}, false},   // past the window
+        {{60, 10, 70, 20}, true},  // the first box, across the word's edge
+        {{62, 12, 80, 15}, true},  // the two together
+        {{62, 12, 80, 16}, false}, // a row more where the second box ends
+        {{59, 10, 70, 20}, false}, // a column more before the first
+        {{60, 10, 70, 21}, false}, // a row more below
+        {{65, 15, 65, 15}, true},  // nothing
+        {{-1, 10, 70, 20}, false}, // past the window
     };
     for (const auto& asked : cases) {
         const Box& box = asked.asked;

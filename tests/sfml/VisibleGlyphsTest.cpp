@@ -83,17 +83,20 @@ TEST(VisibleGlyphs, OnlyGlyphsNoLaterBackgroundsCoverShow) {
         {"a glyph between cells shows while one of them is open", {at(2.5f, 1, 'a'), at(2, 1, 'b')}, "ab"},
         {"a glyph between cells hides under both", {at(2.5f, 1, 'a'), at(2, 1, 'b'), at(3, 1, 'c')}, "bc"},
         {"a glyph between cells hides neither", {at(2, 1, 'a'), at(3, 1, 'b'), at(2.5f, 1, 'c')}, "abc"},
-        {"glyphs between cells hide what they paint over together", {at(2, 1, 'a'), at(1.5f, 1, 'b'), at(2.5f, 1, 'c')},
+        {"glyphs between cells hide what they paint over together",
+         {at(2, 1, 'a'), at(1.5f, 1, 'b'), at(2.5f, 1, 'c')},
          "bc"},
         {"a pile between cells shows its last glyph", {at(2.5f, 1, 'a'), at(2.5f, 1, 'b'), at(2.5f, 1, 'c')}, "c"},
-        {"a glyph a fraction of a row lower leaves the top of the cell shown", {at(2, 1, 'a'), at(2, 1.0001f, 'b')},
+        {"a glyph a fraction of a row lower leaves the top of the cell shown",
+         {at(2, 1, 'a'), at(2, 1.0001f, 'b')},
          "ab"},
         {"a glyph partly past the window's left edge hides under the cell it reaches",
          {at(-0.5f, 1, 'a'), at(0, 1, 'b')},
          "b"},
         {"ink past the window's right edge needs no cover", {at(9, 1, 'W'), at(9, 1, 'a')}, "a"},
         {"glyphs that change no pixel are left out", {at(-5, 1, 'a'), at(nowhere, 1, 'b'), at(4, 1, 'c')}, "c"},
- {"glyphs off the grid hide only what they paint over", {at(4, 1, 'a'), at(4, -1, 'b'), at(4, 2, 'c'), at(10, 1, 'd')},
+        {"glyphs off the grid hide only what they paint over",
+         {at(4, 1, 'a'), at(4, -1, 'b'), at(4, 2, 'c'), at(10, 1, 'd')},
          "abc"},
     };
     for (const auto& frame : cases) {
@@ -107,8 +110,8 @@ TEST(VisibleGlyphs, APileOfPicturesShowsItsTopPicture) {
     for (int picture = 0; picture < 300; ++picture) {
         for (int row = 0; row < 2; ++row) {
             for (int column = 6; column < 10; ++column) {
-                pile.push_back(at(static_cast<float>(column), static_cast<float>(row),
-                                  static_cast<char>('a' + picture % 26)));
+                pile.push_back(
+                    at(static_cast<float>(column), static_cast<float>(row), static_cast<char>('a' + picture % 26)));
             }
         }
     }
