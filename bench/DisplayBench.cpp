@@ -2,8 +2,8 @@
 // beside the plain two draws per glyph, for a full screen, 200 glyphs and the play field with 50 mice, plus the
 // batched frames with glibc's default heap trimming; then frames in sequence (the still title, the play field with
 // eight waves out, and the same under the pile of game-over pictures a long game ends with), drawn whole or only where
-// they changed (with tiles of three sizes), against the floor of clearing and presenting the window. Ends with the
-// medians side by side and their ratios.
+// they changed (with tiles of three sizes), and the late game (a full world, under 100 and under 300 pictures),
+// against the floor of clearing and presenting the window. Ends with the medians side by side and their ratios.
 #include "GameOver.hpp"
 #include "Platform.hpp"
 #include "PlayFieldScene.hpp"
@@ -47,6 +47,10 @@ constexpr int PlayFieldMice = 50;
 constexpr int StepsBetweenMice = 27;
 // Ten seconds of the game.
 constexpr int PlayFieldFrames = 300;
+// One second of the late game: its frames hold up to some 215,000 glyphs each.
+constexpr int LateGameFrames = 30;
+// A player who sends a wave every second and a half, as long as the world has room, sends no more than this.
+constexpr int MostLateGameWaves = 80;
 
 enum class Heap { GlibcDefault, KeptAcrossFrames };
 
@@ -153,6 +157,41 @@ std::vector<Glyphs> playFieldWithWaves(int waves, int gameOverPictures, int fram
                 "frame\n",
                 waves, gameOverPictures, world.findByType("mouse").size(), recorded.front().size(),
                 recorded.back().size());
+    return recorded;
+}
+
+// The glyphs of each frame of the late game, as a player who sends a wave every second and a half drives it: waves
+// until the world is full, then, as every mouse that escapes after the last hit point leaves a picture in its
+// place, that many game-over pictures over the mice still walking.
+std::vector<Glyphs> lateGame(int gameOverPictures, int frames) {
+    qm::WorldManager& world = qm::WorldManager::instance();
+    qm::ScoreManager::instance().start();
+    emptyWorld();
+    buildPlayFieldScene();
+    int waves = 0;
+    for (; waves < 8 || (waves < MostLateGameWaves && world.hasRoom()); ++waves) {
+        sendNextWave();
+        runSteps(StepsPerSecond * 3 / 2);
+    }
+    std::vector<qm::Object*> mice = world.findByType("mouse");
+    const auto pictures = [&world] { return static_cast<int>(world.findByType("GameOver").size()); };
+    for (int picture = pictures(); picture < gameOverPictures && !mice.empty(); ++picture) {
+        world.queueDeletion(mice.back());
+        mice.pop_back();
+        new GameOver;
+    }
+    runSteps(1);
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    std::vector<Glyphs> recorded;
+    for (int frame = 0; frame < frames; ++frame) {
+        runSteps(1);
+        world.draw();
+        recorded.push_back(display.canvas().glyphs());
+        display.presentFrame();
+    }
+    std::printf("Late game, %d waves sent: %d objects, %zu mice, %d game-over pictures, %zu to %zu glyphs a frame\n",
+                waves, static_cast<int>(world.listObjects().size()), world.findByType("mouse").size(), pictures(),
+                recorded.front().size(), recorded.back().size());
     return recorded;
 }
 
@@ -310,7 +349,8 @@ private:
             std::printf(" %18s", drawing.name);
         }
         std::printf("\n");
-        for (const char* sequence : {"StillTitle", "PlayField8Waves", "GameOverPile"}) {
+        for (const char* sequence :
+             {"StillTitle", "PlayField8Waves", "GameOverPile", "LateGameFull", "LateGame100", "LateGame300"}) {
             std::printf("%-16s", sequence);
             for (const Drawing& drawing : Drawings) {
                 const std::optional<double> time = median(std::string(sequence) + "/" + drawing.name);
@@ -355,6 +395,10 @@ int main(int argc, char** argv) {
     const std::vector<Glyphs> eightWaves = playFieldWithWaves(8, 0, PlayFieldFrames);
     // The end of a long game: every mouse that escapes after the last hit point adds a picture.
     const std::vector<Glyphs> gameOverPile = playFieldWithWaves(8, 100, PlayFieldFrames);
+    // A full world, and the same as hit points ran out long ago.
+    const std::vector<Glyphs> lateFull = lateGame(0, LateGameFrames);
+    const std::vector<Glyphs> late100 = lateGame(100, LateGameFrames);
+    const std::vector<Glyphs> late300 = lateGame(300, LateGameFrames);
     const Glyphs playField = playFieldWithMice(); // its world stays, to be drawn by its objects
 
     // The play field is drawn batched by its objects, as in the game; the reference draws the glyphs they drew.
@@ -385,6 +429,11 @@ int main(int argc, char** argv) {
         registerSequence("StillTitle", title, drawing);
         registerSequence("PlayField8Waves", eightWaves, drawing);
         registerSequence("GameOverPile", gameOverPile, drawing);
+    }
+    for (const Drawing& drawing : {Whole, Drawings[2]}) {
+        registerSequence("LateGameFull", lateFull, drawing);
+        registerSequence("LateGame100", late100, drawing);
+        registerSequence("LateGame300", late300, drawing);
     }
 
     SideBySideReporter reporter;

@@ -28,11 +28,17 @@ qm_install_packages() {
 }
 
 # Of the configure step's output only the line naming the SFML, compiler and CMake that the build uses.
+# Where ccache is installed (the test set-up installs it) compilations are cached outside the checkout, in ccache's
+# own folder, with paths relative to the checkout: a fresh clone on the same machine compiles only what changed.
 qm_build() {
     local build_dir=$1
     shift
-    local configured
-    configured=$(cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@") || return 1
+    local configured launcher=()
+    if command -v ccache >/dev/null; then
+        export CCACHE_BASEDIR=$QM_ROOT
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    configured=$(cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@") || return 1
     grep "^-- Building against" <<<"$configured"
     cmake --build "$build_dir" -j "$(nproc)" || return 1
 }
@@ -110,7 +116,7 @@ QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # asks the X server whether it answers through Xlib before SFML opens it; the terminal draws with ncursesw.
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev libgl-dev libx11-dev libncurses-dev fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick tmux openbox
-    wmctrl)
+    wmctrl ccache)
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).
 QM_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The Windows build of the core: the cross compiler whose runtime has threads, and wine to run its tests.

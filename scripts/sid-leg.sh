@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The normal build and its whole suite (unit, pixel and end-to-end tests under a virtual X server) again on Debian
-# sid, against its SFML 3, compiler and CMake: inside a minimal sid root that debootstrap makes under build-sid/ from
-# the host's own Debian mirror. A complete root (its marker file is written last) is reused by later runs, and so is
+# sid, against its SFML 3, compiler and CMake: inside a minimal sid root that debootstrap makes from the host's own
+# Debian mirror. A complete root (its marker file is written last) is reused by later runs, and so is
 # its build. The sources are bound into the root read-only; /proc and /dev are mounted for the run only, and the
 # processes and mounts of the run are gone when it ends, whatever happened. Needs root: ./test.sh runs it last, and
-# it runs alone as scripts/sid-leg.sh. QM_SID_DIR moves the root's folder elsewhere.
+# it runs alone as scripts/sid-leg.sh. The root lives outside the checkout, in /var/cache/quillmote/sid, so every
+# checkout on the machine (a fresh clone for each CI run among them) reuses it; QM_SID_DIR moves it elsewhere.
 # shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
 source "$(dirname "$0")/setup.sh"
 
-sid_dir=${QM_SID_DIR:-$QM_ROOT/build-sid}
+sid_dir=${QM_SID_DIR:-/var/cache/quillmote/sid}
 mkdir -p "$sid_dir"
 root=$(cd "$sid_dir" && pwd -P)/root
 marker=$root/.quillmote-root-complete

@@ -160,8 +160,8 @@ bool FrameTiles::same(const Canvas::Glyph& glyph, const Canvas::Glyph& other) {
            sameBits(glyph.position.x, other.position.x) && sameBits(glyph.position.y, other.position.y);
 }
 
-bool FrameTiles::drawsJust(const std::vector<Canvas::Glyph>& glyphs) const {
-    return std::equal(frameGlyphs.begin(), frameGlyphs.end(), glyphs.begin(), glyphs.end(), same);
+bool FrameTiles::sameGlyphs(const std::vector<Canvas::Glyph>& glyphs, const std::vector<Canvas::Glyph>& others) {
+    return std::equal(glyphs.begin(), glyphs.end(), others.begin(), others.end(), same);
 }
 
 void FrameTiles::extendByReaches(std::optional<Box>& area, const std::uint32_t* first,

@@ -45,8 +45,8 @@ public:
     // changes are everywhere: the frame is then cheaper drawn whole.
     bool planRedraws(const FrameTiles& shown, RedrawPlan& plan) const;
 
-    // Whether the frame draws exactly these glyphs, in this order.
-    bool drawsJust(const std::vector<Canvas::Glyph>& glyphs) const;
+    // Whether the two lists hold the same glyphs in the same order, positions bit for bit.
+    static bool sameGlyphs(const std::vector<Canvas::Glyph>& glyphs, const std::vector<Canvas::Glyph>& others);
 
 private:
     struct Range {

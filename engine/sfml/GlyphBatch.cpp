@@ -142,9 +142,14 @@ bool GlyphBatch::overlapsTarget(const Quad& reach) const {
            reach.top < static_cast<float>(window.y);
 }
 
+GlyphBatch::Quad GlyphBatch::backgroundOf(sf::Vector2f origin) const {
+    const float left = origin.x + backgroundOffset.x;
+    const float top = origin.y + backgroundOffset.y;
+    return {left, top, left + backgroundSize.x, top + backgroundSize.y};
+}
+
 GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char character) {
-    Quad reach{origin.x + backgroundOffset.x, origin.y + backgroundOffset.y,
-               origin.x + backgroundOffset.x + backgroundSize.x, origin.y + backgroundOffset.y + backgroundSize.y};
+    Quad reach = backgroundOf(origin);
     const GlyphQuad* glyph = font ? &quadOf(character) : nullptr;
     if (glyph && glyph->inked) {
         const Quad& box = glyph->box;
@@ -172,6 +177,46 @@ std::optional<PaintedPixels::Box> GlyphBatch::pixelsReached(sf::Vector2f origin,
     const auto up = [](float edge) { return std::ceil(edge); };
     return PaintedPixels::Box{boundary(reach.left, size.x, down), boundary(reach.top, size.y, down),
                               boundary(reach.right, size.x, up), boundary(reach.bottom, size.y, up)};
+}
+
+// A shape changes only the pixels whose centres it covers; an edge within the margin of a centre may go either way.
+std::optional<PaintedPixels::Box> GlyphBatch::pixelCentresWithin(const Quad& bounds, float margin) const {
+    const sf::Vector2u size = target.getSize();
+    const auto first = [margin](float edge, unsigned limit) {
+        return std::clamp(std::ceil(edge - margin - 0.5f), 0.0f, static_cast<float>(limit));
+    };
+    const auto end = [margin](float edge, unsigned limit) {
+        return std::clamp(std::floor(edge + margin - 0.5f) + 1.0f, 0.0f, static_cast<float>(limit));
+    };
+    const PaintedPixels::Box box{
+        static_cast<int>(first(bounds.left, size.x)), static_cast<int>(first(bounds.top, size.y)),
+        static_cast<int>(end(bounds.right, size.x)), static_cast<int>(end(bounds.bottom, size.y))};
+    if (box.left >= box.right || box.top >= box.bottom) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+std::optional<PaintedPixels::Box> GlyphBatch::pixelsChanged(sf::Vector2f origin, char character) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
+        return std::nullopt;
+    }
+    return pixelCentresWithin(reachOf(origin, character), CentreMargin);
+}
+
+std::optional<PaintedPixels::Box> GlyphBatch::pixelsCovered(sf::Vector2f origin) const {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
+        return std::nullopt;
+    }
+    return pixelCentresWithin(backgroundOf(origin), -CentreMargin);
+}
+
+bool GlyphBatch::viewsPixelForPixel() const {
+    const sf::View& view = target.getView();
+    const sf::View& whole = target.getDefaultView();
+    const sf::FloatRect viewport = view.getViewport();
+    return whole.getSize() == sf::Vector2f(target.getSize()) && view.getTransform() == whole.getTransform() &&
+           sfml::cornerOf(viewport) == sf::Vector2f(0.0f, 0.0f) && sfml::sizeOf(viewport) == sf::Vector2f(1.0f, 1.0f);
 }
 
 // Black over black changes no pixel, so only the part of the background over painted pixels is drawn. It keeps the

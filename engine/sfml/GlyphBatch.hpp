@@ -32,6 +32,13 @@ public:
     void flush();
     // Every target pixel that the cell, background or glyph, may paint; none when it can paint none.
     std::optional<PaintedPixels::Box> pixelsReached(sf::Vector2f origin, char character);
+    // The pixels the cell, background or glyph, may change: those whose centres may lie within either; none when
+    // none. Tighter than pixelsReached, which holds every pixel the bounds touch.
+    std::optional<PaintedPixels::Box> pixelsChanged(sf::Vector2f origin, char character);
+    // The pixels the cell's background paints over whatever the renderer's last roundings; none when none.
+    std::optional<PaintedPixels::Box> pixelsCovered(sf::Vector2f origin) const;
+    // Whether the target's view puts one unit on one pixel, as the pixel boxes above take it to.
+    bool viewsPixelForPixel() const;
     // Sends the queued cells before the target is used directly: whatever is drawn into it then is not known here.
     void handOverTarget();
     // The target has just been cleared to opaque black.
@@ -53,6 +60,9 @@ private:
     void preloadPrintableGlyphs();
     // The bounds of the cell's background and glyph together, relative to the target.
     Quad reachOf(sf::Vector2f origin, char character);
+    Quad backgroundOf(sf::Vector2f origin) const;
+    // The pixels whose centres lie within the bounds widened (or narrowed) by the margin, clipped to the target.
+    std::optional<PaintedPixels::Box> pixelCentresWithin(const Quad& bounds, float margin) const;
     // Whether any pixel of the cell, background or glyph, can land in the target.
     bool reachesTarget(sf::Vector2f origin, char character);
     bool overlapsTarget(const Quad& reach) const;

@@ -90,7 +90,12 @@ std::uint64_t PaintedPixels::maskOf(int word, int left, int right) const {
 }
 
 void PaintedPixels::mark(float left, float top, float right, float bottom) {
-    const Box area = reach(left, top, right, bottom);
+    mark(reach(left, top, right, bottom));
+}
+
+void PaintedPixels::mark(const Box& pixels) {
+    const Box area{std::max(pixels.left, 0), std::max(pixels.top, 0), std::min(pixels.right, width),
+                   std::min(pixels.bottom, height)};
     if (everything || area.left >= area.right) {
         return;
     }
@@ -100,6 +105,24 @@ void PaintedPixels::mark(float left, float top, float right, float bottom) {
             bits[static_cast<std::size_t>(row * wordsPerRow + word)] |= mask;
         }
     }
+}
+
+bool PaintedPixels::allMarked(const Box& pixels) const {
+    if (pixels.left < 0 || pixels.top < 0 || pixels.right > width || pixels.bottom > height) {
+        return false;
+    }
+    if (everything || pixels.left >= pixels.right || pixels.top >= pixels.bottom) {
+        return true;
+    }
+    for (int word = pixels.left / WordBits; word <= (pixels.right - 1) / WordBits; ++word) {
+        const std::uint64_t mask = maskOf(word, pixels.left, pixels.right);
+        for (int row = pixels.top; row < pixels.bottom; ++row) {
+            if ((bits[static_cast<std::size_t>(row * wordsPerRow + word)] & mask) != mask) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::optional<PaintedPixels::Box> PaintedPixels::markedWithin(float left, float top, float right, float bottom) const {

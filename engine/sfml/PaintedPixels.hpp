@@ -25,6 +25,10 @@ public:
     void markAll();
     // Marks every pixel a shape drawn within these bounds (window pixels) can reach.
     void mark(float left, float top, float right, float bottom);
+    // Marks every pixel of the box.
+    void mark(const Box& pixels);
+    // Whether every pixel of the box is marked; a box reaching past the window is not.
+    bool allMarked(const Box& pixels) const;
     // The smallest box holding every marked pixel that a shape within these bounds can reach; none when no such pixel
     // is marked.
     std::optional<Box> markedWithin(float left, float top, float right, float bottom) const;

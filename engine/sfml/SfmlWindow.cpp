@@ -39,10 +39,16 @@ FrameTiles tilesOf(const WindowRequest& request, int width = TileWidth, int heig
     return FrameTiles(request.widthPixels, request.heightPixels, width, height);
 }
 
+int cellsAcross(const WindowRequest& request) {
+    return static_cast<int>(static_cast<float>(request.widthPixels) / request.cellSize.x);
+}
+
+int cellsDown(const WindowRequest& request) {
+    return static_cast<int>(static_cast<float>(request.heightPixels) / request.cellSize.y);
+}
+
 std::size_t mostGlyphsKept(const WindowRequest& request) {
-    const auto cellsAcross = static_cast<std::size_t>(static_cast<float>(request.widthPixels) / request.cellSize.x);
-    const auto cellsDown = static_cast<std::size_t>(static_cast<float>(request.heightPixels) / request.cellSize.y);
-    return MostGlyphsKeptPerCell * cellsAcross * cellsDown;
+    return MostGlyphsKeptPerCell * static_cast<std::size_t>(cellsAcross(request) * cellsDown(request));
 }
 
 } // namespace
@@ -50,8 +56,8 @@ std::size_t mostGlyphsKept(const WindowRequest& request) {
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
     : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
                                                         static_cast<unsigned>(request.heightPixels), request.title)),
-      stamp(*window),
-      drawing(tilesOf(request)), shown{ShownFrame{0, tilesOf(request)}, ShownFrame{0, tilesOf(request)}} {
+      stamp(*window), drawing{0, {}, tilesOf(request)},
+      shown{ShownFrame{0, {}, tilesOf(request)}, ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();
 }
@@ -67,7 +73,29 @@ void SfmlWindow::makeBatch() {
     const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
     batch = std::make_unique<GlyphBatch>(*window, font(), request.glyphSize,
                                          sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
+    makeCulling();
     forgetPicture();
+}
+
+// The grid's cells, with the pixels their backgrounds cover as the batch draws them.
+void SfmlWindow::makeCulling() {
+    const auto coveredBy = [this](float column, float row, bool across) {
+        const std::optional<PaintedPixels::Box> covered = batch->pixelsCovered(originOf({{column, row}, ' ', {}}));
+        if (!covered) {
+            return VisibleGlyphs::Span{0, 0};
+        }
+        return across ? VisibleGlyphs::Span{covered->left, covered->right}
+                      : VisibleGlyphs::Span{covered->top, covered->bottom};
+    };
+    std::vector<VisibleGlyphs::Span> columns;
+    for (int column = 0; column < cellsAcross(request); ++column) {
+        columns.push_back(coveredBy(static_cast<float>(column), 0.0f, true));
+    }
+    std::vector<VisibleGlyphs::Span> rows;
+    for (int row = 0; row < cellsDown(request); ++row) {
+        rows.push_back(coveredBy(0.0f, static_cast<float>(row), false));
+    }
+    culling = std::make_unique<VisibleGlyphs>(request.widthPixels, request.heightPixels, columns, rows);
 }
 
 // Read whole and boundedly first, so a pipe or a device of the name never holds the program up. A file the font
@@ -89,73 +117,98 @@ sf::Vector2f SfmlWindow::originOf(const Canvas::Glyph& glyph) const {
     return {glyph.position.x * request.cellSize.x, glyph.position.y * request.cellSize.y};
 }
 
+void SfmlWindow::drawGlyph(const Canvas::Glyph& glyph) {
+    batch->add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
+}
+
 void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
     const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
     for (; glyphsDrawn < glyphs.size(); ++glyphsDrawn) {
-        const Canvas::Glyph& glyph = glyphs[glyphsDrawn];
-        batch->add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
+        drawGlyph(glyphs[glyphsDrawn]);
     }
 }
 
-// A frame the same as the one held, as a still screen gives, draws nothing and needs no tiles of its own.
+// Only the glyphs that show are drawn, compared and kept. A frame the same as the one held, as a still screen gives,
+// draws nothing; a frame drawn whole sorts nothing into tiles until a later frame compares with it.
 bool SfmlWindow::drawFrame(const Canvas& canvas) {
-    if (canvas.glyphs().size() > mostGlyphsKept(request)) {
-        drawWhole(canvas);
+    selectVisible(canvas);
+    if (drawing.visible.size() > mostGlyphsKept(request)) {
+        drawWhole();
         return false;
     }
-    const FrameTiles* held = frameInBackBuffer();
-    if (held && held->drawsJust(canvas.glyphs())) {
-        drawing = *held;
+    ShownFrame* held = frameInBackBuffer();
+    if (held && FrameTiles::sameGlyphs(held->visible, drawing.visible)) {
         return true;
     }
-    sortIntoTiles(canvas);
-    if (!held || !drawing.planRedraws(*held, plan)) {
-        drawWhole(canvas);
+    if (!held) {
+        drawWhole();
+        return true;
+    }
+    sortIntoTiles(*held);
+    sortIntoTiles(drawing);
+    if (!drawing.tiles.planRedraws(held->tiles, plan)) {
+        drawWhole();
         return true;
     }
     std::size_t glyphsBegin = 0;
     for (std::size_t area = 0; area < plan.areas.size(); ++area) {
-        redrawArea(canvas, plan.areas[area], glyphsBegin, plan.glyphsEnd[area]);
+        redrawArea(plan.areas[area], glyphsBegin, plan.glyphsEnd[area]);
         glyphsBegin = plan.glyphsEnd[area];
     }
     return true;
 }
 
-void SfmlWindow::sortIntoTiles(const Canvas& canvas) {
-    const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
-    drawing.assign(glyphs, [this, &glyphs](std::size_t index) {
-        return batch->pixelsReached(originOf(glyphs[index]), glyphs[index].character);
-    });
+// Leaving glyphs out takes pixel boxes, which hold only while the view puts a unit on a pixel.
+void SfmlWindow::selectVisible(const Canvas& canvas) {
+    drawing.sorted = false;
+    if (!batch->viewsPixelForPixel()) {
+        drawing.visible = canvas.glyphs();
+        return;
+    }
+    culling->select(
+        canvas.glyphs(),
+        [this](const Canvas::Glyph& glyph) { return batch->pixelsChanged(originOf(glyph), glyph.character); },
+        [this](const Canvas::Glyph& glyph) { return batch->pixelsCovered(originOf(glyph)); }, drawing.visible);
 }
 
-const FrameTiles* SfmlWindow::frameInBackBuffer() {
+void SfmlWindow::sortIntoTiles(ShownFrame& frame) {
+    if (frame.sorted) {
+        return;
+    }
+    const std::vector<Canvas::Glyph>& glyphs = frame.visible;
+    frame.tiles.assign(glyphs, [this, &glyphs](std::size_t index) {
+        return batch->pixelsReached(originOf(glyphs[index]), glyphs[index].character);
+    });
+    frame.sorted = true;
+}
+
+SfmlWindow::ShownFrame* SfmlWindow::frameInBackBuffer() {
     const std::optional<std::uint32_t> held = stamp.frameHeld();
-    for (const ShownFrame& frame : shown) {
+    for (ShownFrame& frame : shown) {
         if (held && frame.number != 0 && frame.number == *held) {
-            return &frame.tiles;
+            return &frame;
         }
     }
     return nullptr;
 }
 
-void SfmlWindow::drawWhole(const Canvas& canvas) {
+void SfmlWindow::drawWhole() {
     window->clear(OpaqueBlack);
     batch->targetCleared();
-    glyphsDrawn = 0;
-    drawGlyphsSinceLast(canvas);
+    for (const Canvas::Glyph& glyph : drawing.visible) {
+        drawGlyph(glyph);
+    }
     batch->flush();
 }
 
 // Every glyph that can paint a pixel of the area is drawn again, in order, kept to the area: there it paints what
 // drawing the whole frame from black would.
-void SfmlWindow::redrawArea(const Canvas& canvas, const FrameTiles::Box& area, std::size_t glyphsBegin,
-                            std::size_t glyphsEnd) {
+void SfmlWindow::redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd) {
     sfml::clipTo(*window, area.left, area.top, area.right, area.bottom);
     window->clear(OpaqueBlack);
     batch->areaCleared(area);
     for (std::size_t at = glyphsBegin; at < glyphsEnd; ++at) {
-        const Canvas::Glyph& glyph = canvas.glyphs()[plan.glyphs[at]];
-        batch->add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
+        drawGlyph(drawing.visible[plan.glyphs[at]]);
     }
     batch->flush();
     sfml::clipNothing(*window);
@@ -178,11 +231,11 @@ void SfmlWindow::present(const Canvas& canvas) {
     startNextFrame();
 }
 
-// The older of the two frames kept makes room; its tiles are reused for the next frame.
-void SfmlWindow::keepAsShown(bool tilesDescribeFrame) {
+// The older of the two frames kept makes room; its room is reused for the next frame.
+void SfmlWindow::keepAsShown(bool kept) {
     ShownFrame& older = shown[frameNumber % shown.size()];
-    std::swap(older.tiles, drawing);
-    older.number = tilesDescribeFrame ? frameNumber : 0;
+    std::swap(older, drawing);
+    older.number = kept ? frameNumber : 0;
     stamp.mark(frameNumber);
 }
 
@@ -219,9 +272,9 @@ sf::RenderWindow& SfmlWindow::windowAfter(const Canvas& canvas) {
 }
 
 void SfmlWindow::setTileSize(int widthPixels, int heightPixels) {
-    drawing = tilesOf(request, widthPixels, heightPixels);
+    drawing = ShownFrame{0, {}, tilesOf(request, widthPixels, heightPixels)};
     for (ShownFrame& frame : shown) {
-        frame = ShownFrame{0, tilesOf(request, widthPixels, heightPixels)};
+        frame = ShownFrame{0, {}, tilesOf(request, widthPixels, heightPixels)};
     }
 }
 

@@ -10,6 +10,7 @@
 #include "GlyphBatch.hpp"
 #include "Letterbox.hpp"
 #include "ScaledPicture.hpp"
+#include "VisibleGlyphs.hpp"
 #include "WindowSystem.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -55,8 +56,10 @@ private:
     void watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher);
 
     struct ShownFrame {
-        std::uint32_t number = 0; // 0: none
+        std::uint32_t number = 0;           // 0: none
+        std::vector<Canvas::Glyph> visible; // the glyphs that show, in drawing order
         FrameTiles tiles;
+        bool sorted = false; // the tiles describe the visible glyphs: sorted only once a later frame compares
     };
 
     void makeBatch();
@@ -68,16 +71,19 @@ private:
     // False for a press on the bars around a scaled picture, which hits nothing.
     bool placeInPicture(InputEvent& input) const;
     sf::Vector2f originOf(const Canvas::Glyph& glyph) const;
+    void makeCulling();
+    void drawGlyph(const Canvas::Glyph& glyph);
     void drawGlyphsSinceLast(const Canvas& canvas);
     // Brings the back buffer to the canvas so far, drawing only what changed when it still holds a frame shown.
-    // False when the frame was drawn without sorting it into tiles, which then do not describe it.
+    // False when the frame is not to be kept.
     bool drawFrame(const Canvas& canvas);
-    void sortIntoTiles(const Canvas& canvas);
-    const FrameTiles* frameInBackBuffer();
-    void drawWhole(const Canvas& canvas);
+    void selectVisible(const Canvas& canvas);
+    void sortIntoTiles(ShownFrame& frame);
+    ShownFrame* frameInBackBuffer();
+    void drawWhole();
     // The plan's glyphs from glyphsBegin to glyphsEnd, drawn again kept to the area.
-    void redrawArea(const Canvas& canvas, const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd);
-    void keepAsShown(bool tilesDescribeFrame);
+    void redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd);
+    void keepAsShown(bool kept);
     void startNextFrame();
 
     WindowRequest request;
@@ -90,7 +96,8 @@ private:
     bool handedOver = false;     // someone may have drawn into the window this frame
     BackBufferStamp stamp;
     std::uint32_t frameNumber = 1;
-    FrameTiles drawing;
+    std::unique_ptr<VisibleGlyphs> culling;
+    ShownFrame drawing;
     FrameTiles::RedrawPlan plan; // kept for its room
     // The last two frames shown: a window system that swaps two buffers hands back the older one.
     std::array<ShownFrame, 2> shown;

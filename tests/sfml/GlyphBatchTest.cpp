@@ -472,6 +472,83 @@ TEST_F(FrameSequenceTest, OverlappingGlyphsAppearAndDisappear) {
     }
 }
 
+// Layers piled over one another, as game-over pictures pile up: most glyphs hide under later ones, and only those
+// that show are drawn. A layer of each kind, in turn:
+Glyphs pileLayer(RandomGlyphs& random, int kind) {
+    Glyphs glyphs;
+    const auto block = [&](Vec2 corner, int width, int height, bool anyByte) {
+        const auto color = static_cast<Color>(random.integer(1, 7));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                glyphs.push_back({{corner.x + static_cast<float>(x), corner.y + static_cast<float>(y)},
+                                  anyByte ? random.anyByte() : random.printable(), color});
+            }
+        }
+    };
+    const auto wholeCell = [&](int left, int top, int right, int bottom) {
+        return Vec2{static_cast<float>(random.integer(left, right)), static_cast<float>(random.integer(top, bottom))};
+    };
+    switch (kind) {
+    case 0: // a picture over the same picture at the same place
+        block({8.0f, 7.0f}, 65, 11, false);
+        break;
+    case 1: // pictures at whole cells overlapping one another in part, some reaching past the grid
+        for (int picture = 0; picture < 12; ++picture) {
+            block(wholeCell(-4, -2, 78, 23), random.integer(1, 20), random.integer(1, 8), random.integer(0, 3) == 0);
+        }
+        break;
+    case 2: // glyphs between cells, their ink reaching into neighbours, some then covered by whole cells on one side
+        for (int i = 0; i < 200; ++i) {
+            const Vec2 cell = wholeCell(0, 0, 79, 23);
+            const float down = random.integer(0, 1) == 0 ? 0.0f : random.between(-0.5f, 0.5f);
+            const Vec2 between{cell.x + 0.5f, cell.y + down};
+            glyphs.push_back({between, random.printable(), random.color()});
+            if (random.integer(0, 1) == 0) {
+                glyphs.push_back({cell, random.printable(), random.color()});
+            }
+        }
+        break;
+    default: // glyphs at fractional and off-grid positions, beside the grid's edges and past them
+        for (int i = 0; i < 200; ++i) {
+            const float across = random.integer(0, 2) == 0 ? random.between(-1.5f, 81.0f)
+                                                           : static_cast<float>(random.integer(-1, 80));
+            const float down = random.integer(0, 2) == 0 ? random.between(-1.5f, 25.0f)
+                                                         : static_cast<float>(random.integer(-1, 24));
+            glyphs.push_back({{across, down}, random.printable(), random.color()});
+        }
+    }
+    return glyphs;
+}
+
+// Each frame adds a layer over the pile, now and then the oldest layer goes, and every fifth frame is the one before.
+TEST_F(FrameSequenceTest, PilesOfGlyphsShowTheirTopsExactly) {
+    RandomGlyphs random(31337);
+    std::vector<Glyphs> layers{randomScreen(random, 2)};
+    expectEveryFrameAsFromBlack("layers piled at whole cells, between them and off the grid", 24, [&](int frame) {
+        if (frame % 5 != 4) {
+            layers.push_back(pileLayer(random, frame % 4));
+            if (frame % 3 == 2) {
+                layers.erase(layers.begin());
+            }
+        }
+        for (const Glyphs& layer : layers) {
+            drawGlyphs(layer);
+        }
+    });
+}
+
+TEST_F(FrameSequenceTest, GameOverPicturesPilingOverMice) {
+    buildPlayFieldScene();
+    sendMiceAlongPath(12, 27);
+    expectEveryFrameAsFromBlack("game-over pictures piling over the play field", 12, [&](int frame) {
+        if (frame % 2 == 0) {
+            new GameOver;
+        }
+        runSteps(2);
+        world.draw();
+    });
+}
+
 // Behind the display's back, as a window system that hands back another buffer would: the display cannot tell,
 // unless the buffer lost the frame's mark along with its picture, or the window reports the loss.
 TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
@@ -507,28 +584,33 @@ TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
         << "a frame the same as the one shown before draws nothing again";
 }
 
-// Keeping a frame costs memory by the glyph: one piled deeper than 64 glyphs a cell on average, as a long game's
-// game-over pictures pile up, is drawn whole every time instead.
-TEST_F(FrameSequenceTest, AFramePiledTooDeepIsDrawnWholeEveryTime) {
+// Keeping a frame costs memory by the glyph that shows: one where more than 64 glyphs a cell on average show is drawn
+// whole every time instead. Glyphs a pixel apart, each to the right of or below the ones before, each leave a pixel
+// shown; a pile at one place shows its last glyph only, and is kept however deep.
+TEST_F(FrameSequenceTest, AFrameThatShowsTooManyGlyphsIsDrawnWholeEveryTime) {
     constexpr std::size_t DeepestKept = 64 * 80 * 24;
+    constexpr int PixelsAcross = 1000;
     sf::RenderWindow& window = *displayWindow();
     display.presentFrame();
     const PixelRect everywhere{0, 0, 1024, 768};
-    const auto blueLeftWhenShownAgain = [&](std::size_t glyphs) {
-        const auto drawPile = [&] {
+    const auto blueLeftWhenShownAgain = [&](std::size_t glyphs, bool piled) {
+        const auto drawFrame = [&] {
             for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
-                display.drawGlyph({1.0f, 1.0f}, '#', Color::Green);
+                const auto across = static_cast<float>(2 + static_cast<int>(glyph) % PixelsAcross);
+                const auto down = static_cast<float>(static_cast<int>(glyph) / PixelsAcross);
+                display.drawGlyph(piled ? Vec2{1.5f, 1.0f} : Vec2{across / 12.8f, down / 32.0f}, '#', Color::Green);
             }
         };
-        drawPile();
+        drawFrame();
         display.presentFrame();
         paintBlueBelow(window, 1.0f); // the mark stays
-        drawPile();
+        drawFrame();
         return ScreenCapture::ofFrameShown(display).countWhere(everywhere, isBlue);
     };
 
-    EXPECT_GT(blueLeftWhenShownAgain(DeepestKept), 1024 * 700) << "kept: the same frame again draws nothing";
-    EXPECT_EQ(blueLeftWhenShownAgain(DeepestKept + 1), 0) << "not kept: drawn whole";
+    EXPECT_GT(blueLeftWhenShownAgain(DeepestKept / 2, false), 1024 * 700) << "kept: the same frame draws nothing";
+    EXPECT_EQ(blueLeftWhenShownAgain(DeepestKept * 2, false), 0) << "not kept: drawn whole";
+    EXPECT_GT(blueLeftWhenShownAgain(DeepestKept * 4, true), 1024 * 700) << "one glyph shows: kept";
 }
 
 // A window system that swaps two buffers hands back the one shown the frame before last: only what changed since that

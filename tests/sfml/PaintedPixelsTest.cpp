@@ -139,3 +139,31 @@ TEST(PaintedPixels, EdgesFarOutsideTheWindowStopAtItsEdges) {
 }
 
 } // namespace
+
+namespace {
+
+// Boxes marked whole, across a word's edge at column 64, and whether every pixel of a box asked about is marked.
+TEST(PaintedPixels, ABoxIsAllMarkedOnlyWhenEveryPixelOfItIs) {
+    qm::PaintedPixels painted(1024, 768);
+    painted.mark(Box{60, 10, 70, 20});
+    painted.mark(Box{70, 10, 80, 15});
+    const struct {
+        Box asked;
+        bool allMarked;
+    } cases[] = {
+        {{60, 10, 70, 20}, true},  // the first box, across the word's edge
+        {{62, 12, 80, 15}, true},  // the two together
+        {{62, 12, 80, 16}, false}, // a row more where the second box ends
+        {{59, 10, 70, 20}, false}, // a column more before the first
+        {{60, 10, 70, 21}, false}, // a row more below
+        {{65, 15, 65, 15}, true},  // nothing
+        {{-1, 10, 70, 20}, false}, // past the window
+    };
+    for (const auto& asked : cases) {
+        const Box& box = asked.asked;
+        EXPECT_EQ(painted.allMarked(box), asked.allMarked)
+            << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}
+
+} // namespace

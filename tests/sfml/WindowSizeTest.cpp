@@ -60,12 +60,16 @@ protected:
     static unsigned long handle() { return qm::sfml::nativeHandle(sfmlWindow()); }
 
     // What the window reported in the time the X server takes to deliver, as text.
-    std::vector<std::string> waitForEvents() {
+    // Tests running beside this one share the X server, and a window they open may take the focus at any time: a
+    // focus lost is reported only where a test asks for it.
+    std::vector<std::string> waitForEvents(bool withFocusLost = false) {
         std::vector<std::string> reported;
         for (int poll = 0; poll < 4; ++poll) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             while (const std::optional<qm::InputEvent> input = qm::openSfmlWindow()->nextInputEvent()) {
-                reported.push_back(describe(*input));
+                if (withFocusLost || input->kind != qm::InputEvent::Kind::FocusLost) {
+                    reported.push_back(describe(*input));
+                }
             }
         }
         return reported;
@@ -160,13 +164,11 @@ TEST_F(WindowSizeTest, AtItsOwnSizePointerPositionsAreTheWindowsPixels) {
     EXPECT_EQ(waitForEvents(), (std::vector<std::string>{"button 0 at 700,75", "moved to 1023,767"}));
 }
 
-// Tests running beside this one share the X server, and a window they open may take the focus at any time.
 TEST_F(WindowSizeTest, TheCloseRequestAndTheFocusLostReachTheEngine) {
     sendCloseRequest(handle());
-    const std::vector<std::string> closed = waitForEvents();
-    EXPECT_NE(std::find(closed.begin(), closed.end(), "close requested"), closed.end());
+    EXPECT_EQ(waitForEvents(), std::vector<std::string>{"close requested"});
     moveFocusAwayAndBack(handle());
-    const std::vector<std::string> reported = waitForEvents();
+    const std::vector<std::string> reported = waitForEvents(true);
     EXPECT_NE(std::find(reported.begin(), reported.end(), "focus lost"), reported.end());
 }
 
