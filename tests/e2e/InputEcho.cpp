@@ -62,8 +62,10 @@ private:
 int main() {
     qm::useWindowSystems();
     qm::GameManager& game = qm::GameManager::instance();
-    game.start();
-    std::printf("input started %s\n", qm::InputManager::instance().isStarted() ? "yes" : "no");
+    // The script reads whether the input manager started; a failed start is said beside it.
+    const int started = game.start();
+    std::printf("input started %s%s\n", qm::InputManager::instance().isStarted() ? "yes" : "no",
+                started == 0 ? "" : " (start failed)");
     auto* echo = new InputEcho; // owned by the world
     game.run();
     const bool escaped = echo->escapePressed;

@@ -22,7 +22,7 @@ public:
 
     // -1 when the log file cannot be created or no window system chosen can open (DisplayManager says which).
     // Clears the game-over flag, so a game started again after shutdown runs.
-    int start() override;
+    [[nodiscard]] int start() override;
     void shutdown() override;
 
     // Runs frames until the game-over flag is set; the frame that sets it still finishes.
