@@ -132,6 +132,20 @@ void runSteps(int steps) {
     }
 }
 
+// The glyphs of the next frames, a step of the world each.
+std::vector<Glyphs> recordFrames(int frames) {
+    qm::WorldManager& world = qm::WorldManager::instance();
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    std::vector<Glyphs> recorded;
+    for (int frame = 0; frame < frames; ++frame) {
+        runSteps(1);
+        world.draw();
+        recorded.push_back(display.canvas().glyphs());
+        display.presentFrame();
+    }
+    return recorded;
+}
+
 // The glyphs of each frame the game draws while waves, sent a second apart, walk the field, with that many game-over
 // pictures over it: the frames a player sees, to be drawn again without the world's own work.
 std::vector<Glyphs> playFieldWithWaves(int waves, int gameOverPictures, int frames) {
@@ -145,14 +159,7 @@ std::vector<Glyphs> playFieldWithWaves(int waves, int gameOverPictures, int fram
     for (int picture = 0; picture < gameOverPictures; ++picture) {
         new GameOver;
     }
-    qm::DisplayManager& display = qm::DisplayManager::instance();
-    std::vector<Glyphs> recorded;
-    for (int frame = 0; frame < frames; ++frame) {
-        runSteps(1);
-        world.draw();
-        recorded.push_back(display.canvas().glyphs());
-        display.presentFrame();
-    }
+    const std::vector<Glyphs> recorded = recordFrames(frames);
     std::printf("Play field with %d waves out and %d game-over pictures: %zu mice on the field, %zu to %zu glyphs a "
                 "frame\n",
                 waves, gameOverPictures, world.findByType("mouse").size(), recorded.front().size(),
@@ -181,14 +188,7 @@ std::vector<Glyphs> lateGame(int gameOverPictures, int frames) {
         new GameOver;
     }
     runSteps(1);
-    qm::DisplayManager& display = qm::DisplayManager::instance();
-    std::vector<Glyphs> recorded;
-    for (int frame = 0; frame < frames; ++frame) {
-        runSteps(1);
-        world.draw();
-        recorded.push_back(display.canvas().glyphs());
-        display.presentFrame();
-    }
+    const std::vector<Glyphs> recorded = recordFrames(frames);
     std::printf("Late game, %d waves sent: %d objects, %zu mice, %d game-over pictures, %zu to %zu glyphs a frame\n",
                 waves, static_cast<int>(world.listObjects().size()), world.findByType("mouse").size(), pictures(),
                 recorded.front().size(), recorded.back().size());
