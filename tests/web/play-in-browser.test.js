@@ -194,7 +194,9 @@ async function main() {
         assert.ok(log.includes('Started running game manager') || log.some(line => line.endsWith('Started running game manager')),
                   'the log does not reach the console');
         assert.ok(log.some(line => /Run time: \d+$/.test(line)), 'no "Run time" line in the console');
-        pass('the title screen, 24 lines of 80 characters, the log in the console');
+        const firstFrame = await page.evaluate(() => window.quillmote.firstFrameMilliseconds());
+        pass('the title screen, 24 lines of 80 characters, the log in the console; the first frame ' +
+             Math.round(firstFrame) + ' ms after the page started loading');
 
         await page.keyboard.press('KeyI');
         await waitForText(page, 'HOW TO PLAY');
