@@ -1,14 +1,22 @@
-# quillmote_add_web_page(<target> <site folder> [SPRITES <folder>])
+# quillmote_add_web_page(<target> <site folder> [SPRITES <folder>] [LOG <file name>])
 #
 # Makes the web build of a Quillmote program a static site in <site folder>: index.html, the page's script, the
 # program as <target>.js and .wasm, its sprites preloaded (<target>.data) and the font as qm-font.ttf. Nothing on
-# the page is fetched from anywhere else.
+# the page is fetched from anywhere else. LOG names the program's log file (Settings::logFile, by default
+# quillmote.log), which the page copies to the browser's console.
 include_guard(GLOBAL)
 
 set(QUILLMOTE_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The page's template and script")
 
 function(quillmote_add_web_page target site)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "SPRITES" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "SPRITES;LOG" "")
+    if(arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "quillmote_add_web_page: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+    endif()
+    set(QM_LOG_FILE quillmote.log)
+    if(arg_LOG)
+        set(QM_LOG_FILE ${arg_LOG})
+    endif()
     set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
     if(arg_SPRITES)
         get_filename_component(sprites "${arg_SPRITES}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})

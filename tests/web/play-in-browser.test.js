@@ -9,59 +9,14 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit} = require('./browser');
 
-const Site = process.env.QM_WEB_SITE;
-const Chromium = process.env.QM_CHROMIUM || '/usr/bin/chromium';
 const Columns = 80;
 const Rows = 24;
 const GameWidth = 1024;
 const GameHeight = 768;
-const ContentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                      '.ttf': 'font/ttf', '.data': 'application/octet-stream'};
-
-function serve(root) {
-    const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-        const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-        if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, {'Content-Type': ContentTypes[path.extname(file)] || 'application/octet-stream'});
-        fs.createReadStream(file).pipe(response);
-    });
-    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-let passed = 0;
-function pass(what) {
-    passed += 1;
-    console.log('ok ' + passed + ' - ' + what);
-}
-
-const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
-
-async function screenText(page) {
-    return page.evaluate(() => window.quillmote.screenText());
-}
-
-async function waitForText(page, text, seconds = 20) {
-    const until = Date.now() + seconds * 1000;
-    for (;;) {
-        const screen = await screenText(page);
-        if (screen.includes(text)) {
-            return screen;
-        }
-        if (Date.now() > until) {
-            throw new Error('"' + text + '" never shown; the screen:\n' + screen);
-        }
-        await sleep(50);
-    }
-}
 
 // Where the middle of a cell is on the page, through the canvas's place and size there.
 async function pagePointOf(page, column, row) {
@@ -159,29 +114,10 @@ function checkPictureAgainstText(cells, screen) {
 }
 
 async function main() {
-    assert.ok(Site && fs.existsSync(path.join(Site, 'index.html')), 'QM_WEB_SITE must name the built site');
-    const server = await serve(path.resolve(Site));
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmote-chromium-'));
-    const browser = await puppeteer.launch({
-        executablePath: Chromium,
-        headless: true,
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               '--user-data-dir=' + profile],
-    });
-    const errors = [];
-    const log = [];
-    try {
-        const page = await browser.newPage();
-        page.on('pageerror', error => errors.push(error.message));
-        page.on('console', message => log.push(message.text()));
-        page.on('requestfailed', request => errors.push('request failed: ' + request.url()));
-        // Smaller than the game's pixels, at a fractional pixel ratio: clicks must be mapped back.
-        await page.setViewport({width: 840, height: 700, deviceScaleFactor: 1.5});
-        await page.goto(`http://127.0.0.1:${server.address().port}/`);
-
+    // Smaller than the game's pixels, at a fractional pixel ratio: clicks must be mapped back.
+    await withSite(process.env.QM_WEB_SITE, {width: 840, height: 700, deviceScaleFactor: 1.5}, async (page, session) => {
         await waitForText(page, '[I]   Instructions');
-        assert.equal(await page.evaluate(() => window.quillmote.exitCode()), null);
+        assert.equal(await exitCode(page), null);
         const canvasSize = await page.evaluate(() => {
             const canvas = document.getElementById('qm-canvas');
             return {width: canvas.width, height: canvas.height, shown: canvas.getBoundingClientRect().width};
@@ -191,9 +127,9 @@ async function main() {
         const title = await screenText(page);
         assert.equal(title.split('\n').length, Rows);
         assert.ok(title.split('\n').every(line => line.length === Columns), 'screenText lines are not 80 long');
-        assert.ok(log.includes('Started running game manager') || log.some(line => line.endsWith('Started running game manager')),
+        assert.ok(session.log.includes('Started running game manager') || session.log.some(line => line.endsWith('Started running game manager')),
                   'the log does not reach the console');
-        assert.ok(log.some(line => /Run time: \d+$/.test(line)), 'no "Run time" line in the console');
+        assert.ok(session.log.some(line => /Run time: \d+$/.test(line)), 'no "Run time" line in the console');
         const firstFrame = await page.evaluate(() => window.quillmote.firstFrameMilliseconds());
         pass('the title screen, 24 lines of 80 characters, the log in the console; the first frame ' +
              Math.round(firstFrame) + ' ms after the page started loading');
@@ -254,16 +190,12 @@ async function main() {
             await sleep(100);
         }
         screen = await waitForText(page, 'Press C to close', 150);
-        assert.equal(await page.evaluate(() => window.quillmote.exitCode()), null);
+        assert.equal(await exitCode(page), null);
         await page.keyboard.press('KeyX');
         await sleep(300);
-        assert.equal(await page.evaluate(() => window.quillmote.exitCode()), null, 'a key other than C ended the game');
+        assert.equal(await exitCode(page), null, 'a key other than C ended the game');
         await page.keyboard.press('KeyC');
-        const until = Date.now() + 5000;
-        while ((await page.evaluate(() => window.quillmote.exitCode())) === null && Date.now() < until) {
-            await sleep(50);
-        }
-        assert.equal(await page.evaluate(() => window.quillmote.exitCode()), 0);
+        assert.equal(await waitForExit(page), 0);
         const status = await page.$eval('#qm-status', element => element.textContent);
         assert.match(status, /game is over.*[Rr]eload/, 'the page does not say how to play again: ' + status);
         const frames = await page.evaluate(() => window.quillmote.framesPresented());
@@ -271,16 +203,9 @@ async function main() {
         assert.equal(await page.evaluate(() => window.quillmote.framesPresented()), frames, 'frames go on after C');
         pass('the game-over picture after the escapes, and C ends the game with exit code 0');
 
-        assert.deepEqual(errors, []);
+        assert.deepEqual(session.errors, []);
         pass('no errors on the page');
-    } finally {
-        await browser.close();
-        server.close();
-        fs.rmSync(profile, {recursive: true, force: true});
-    }
+    });
 }
 
-main().catch(error => {
-    console.error('not ok - ' + (error.stack || error));
-    process.exit(1);
-});
+run(main);
