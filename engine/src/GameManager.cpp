@@ -48,20 +48,23 @@ void endBrowserLoop(GameManager& game) {
     std::exit(0);
 }
 
+// As on the desktop, the game-over flag is looked at before each frame.
 void runBrowserFrame(void* data) {
     auto& loop = *static_cast<BrowserLoop*>(data);
     GameManager& game = GameManager::instance();
-    const std::int32_t frameMicros = game.getSettings().frameTime * 1000;
-    loop.sinceFrame = wrappingAdd(loop.sinceFrame, loop.paceClock.lap());
+    if (game.isGameOver()) {
+        endBrowserLoop(game);
+        return;
+    }
+    const std::int32_t frameMicros = std::max(game.getSettings().frameTime, 0) * 1000;
+    // A lap across a month boundary can come out negative; no lap counts for more than a frame.
+    loop.sinceFrame += std::clamp(loop.paceClock.lap(), 0, frameMicros);
     if (loop.sinceFrame < frameMicros - RefreshSlackMicros) {
         return;
     }
     // A page in the background gets no callbacks: the game goes on where it stopped, without catching up.
     loop.sinceFrame = std::clamp(loop.sinceFrame - frameMicros, 0, frameMicros);
     runTimedFrame(game, loop.frameClock);
-    if (game.isGameOver()) {
-        endBrowserLoop(game);
-    }
 }
 #endif
 
