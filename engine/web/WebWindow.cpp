@@ -39,10 +39,22 @@ KeyCode offsetKey(KeyCode first, int offset) {
     return static_cast<KeyCode>(static_cast<std::int32_t>(first) + offset);
 }
 
-// By the key's place on the keyboard, as "KeyA", "Digit1", "F5" name it.
-KeyCode translateKey(const char* code) {
-    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == '\0') {
-        return offsetKey(KeyCode::A, code[3] - 'A');
+KeyCode letterKey(char letter) {
+    if (letter >= 'a' && letter <= 'z') {
+        return offsetKey(KeyCode::A, letter - 'a');
+    }
+    return letter >= 'A' && letter <= 'Z' ? offsetKey(KeyCode::A, letter - 'A') : KeyCode::Undefined;
+}
+
+// A letter by what the keyboard's layout types, as the window reports it; the other keys by their place on the
+// keyboard, as "KeyA", "Digit1", "F5" name it.
+KeyCode translateKey(const EmscriptenKeyboardEvent& event) {
+    if (event.key[0] != '\0' && event.key[1] == '\0' && letterKey(event.key[0]) != KeyCode::Undefined) {
+        return letterKey(event.key[0]);
+    }
+    const char* code = event.code;
+    if (std::strncmp(code, "Key", 3) == 0 && code[4] == '\0') {
+        return letterKey(code[3]);
     }
     if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == '\0') {
         return code[5] == '0' ? KeyCode::Num0 : offsetKey(KeyCode::Num1, code[5] - '1');
@@ -74,20 +86,24 @@ MouseButton translateButton(unsigned short button) {
     }
 }
 
+bool isFunctionKey(KeyCode key) {
+    return key >= KeyCode::F1 && key <= KeyCode::F12;
+}
+
 // Keys the game knows stay with it, not with the browser (scrolling, moving the focus, searching); the browser's
-// own shortcuts keep working.
+// own shortcuts keep working, and so do the function keys (reload, full screen), which the game sees as well.
 bool keepFromPage(KeyCode key, const EmscriptenKeyboardEvent& event) {
-    return key != KeyCode::Undefined && !event.ctrlKey && !event.metaKey;
+    return key != KeyCode::Undefined && !isFunctionKey(key) && !event.ctrlKey && !event.metaKey;
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* window) {
-    const KeyCode key = translateKey(event->code);
+    const KeyCode key = translateKey(*event);
     static_cast<WebWindow*>(window)->keyPressed(key, event->repeat);
     return keepFromPage(key, *event);
 }
 
 EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void* window) {
-    const KeyCode key = translateKey(event->code);
+    const KeyCode key = translateKey(*event);
     static_cast<WebWindow*>(window)->keyReleased(key);
     return keepFromPage(key, *event);
 }
