@@ -19,6 +19,7 @@ var quillmotePage = (function () {
     const presentedColours = new Uint8Array(Columns * Rows);
     let drawnCharacters = null;
     let drawnColours = null;
+    let fittedRatio = 0;
     let exitCode = null;
     let framesPresented = 0;
     let firstFrameAt = null;
@@ -35,6 +36,7 @@ var quillmotePage = (function () {
     function fitBackingStore() {
         const box = canvas.getBoundingClientRect();
         const ratio = window.devicePixelRatio || 1;
+        fittedRatio = ratio;
         const width = Math.max(1, Math.round((box.width || widthPixels) * ratio));
         const height = Math.max(1, Math.round((box.height || heightPixels) * ratio));
         if (canvas.width !== width || canvas.height !== height) {
@@ -140,7 +142,8 @@ var quillmotePage = (function () {
             printErr: function (line) { console.error(line); },
             postMainLoop: copyLog,
             onExit: ended,
-            onAbort: function (what) { exitCode = exitCode === null ? 1 : exitCode; say('The game failed: ' + what); },
+            // A crash is no exit: exitCode stays null, and the error reaches the console.
+            onAbort: function (what) { say('The game failed: ' + what + '. Reload the page to try again.'); },
         };
         const script = document.createElement('script');
         script.src = program;
@@ -170,8 +173,6 @@ var quillmotePage = (function () {
             glyphSize = size;
             fitBackingStore();
             new ResizeObserver(fitBackingStore).observe(canvas);
-            window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
-                .addEventListener('change', fitBackingStore);
             canvas.focus();
             say('');
             return true;
@@ -184,6 +185,10 @@ var quillmotePage = (function () {
             for (let index = 0; index < Columns * Rows; ++index) {
                 presentedCharacters[index] = cells[2 * index];
                 presentedColours[index] = cells[2 * index + 1];
+            }
+            // Zooming or moving to another screen changes the ratio without resizing the canvas on the page.
+            if ((window.devicePixelRatio || 1) !== fittedRatio) {
+                fitBackingStore();
             }
             drawPresented();
             framesPresented += 1;

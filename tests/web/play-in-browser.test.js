@@ -2,7 +2,7 @@
 // back, the play field and its heads-up line, a glue trap bought and placed by clicks, waves sent by clicks, mice
 // walking, the game-over picture after the escapes, and C, which ends the program with exit code 0. A screenshot
 // shows every cell's glyph where screenText puts it and the path in blue. The page is shown smaller than the game's
-// 1024 x 768 pixels and at a device pixel ratio of 1.5, so clicks must be mapped to the game's pixels.
+// 1024 x 768 pixels and at a device pixel ratio of 1.5, then 2, so clicks must be mapped to the game's pixels.
 //
 // QM_WEB_SITE names the built site (build-web/site). The site is served here on 127.0.0.1.
 'use strict';
@@ -133,6 +133,14 @@ async function main() {
         const firstFrame = await page.evaluate(() => window.quillmote.firstFrameMilliseconds());
         pass('the title screen, 24 lines of 80 characters, the log in the console; the first frame ' +
              Math.round(firstFrame) + ' ms after the page started loading');
+
+        // Another pixel ratio, the page's size kept (as zooming or moving to another screen does): the canvas is
+        // drawn again at the new ratio; the screenshot below is taken at it.
+        await page.setViewport({width: 840, height: 700, deviceScaleFactor: 2});
+        await sleep(300);
+        const redrawn = await page.evaluate(() => document.getElementById('qm-canvas').width);
+        assert.equal(redrawn, Math.round(canvasSize.shown * 2), 'the canvas does not follow the new pixel ratio');
+        pass('the canvas follows a change of the pixel ratio');
 
         await page.keyboard.press('KeyI');
         await waitForText(page, 'HOW TO PLAY');
