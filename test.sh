@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
 qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}" "${QM_FUZZ_PACKAGES[@]}" \
-    "${QM_WINDOWS_PACKAGES[@]}"
+    "${QM_WINDOWS_PACKAGES[@]}" "${QM_WEB_PACKAGES[@]}"
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset") # no reset between clients: a window opening then would fail
 
 echo "=== Normal build"
@@ -26,6 +26,9 @@ qm_example_leg "$QM_ROOT/build" "${xvfb[@]}"
 
 echo "=== Windows build (mingw-w64, tests under wine): the core and the game library"
 qm_windows_leg "$QM_ROOT/build-windows"
+
+echo "=== Web build (Emscripten): the game played end to end in headless Chromium"
+qm_web_leg "$QM_ROOT/build-web"
 
 echo "=== Fuzz build (clang): sprite loader, then the world"
 CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_FUZZERS=ON \

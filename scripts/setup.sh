@@ -111,6 +111,33 @@ qm_windows_leg() (
     echo "Windows leg: $((SECONDS - started)) s"
 )
 
+# The web build: the core, the game and the page's window system built with Debian's Emscripten into a static site
+# in <build folder>/site (or, given another project's folder, what that project builds). Debian's em++ finds its
+# JavaScript tools (acorn) only through NODE_PATH.
+qm_build_web() {
+    local build_dir=$1 source_dir=${2:-$QM_ROOT}
+    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} emcmake cmake -S "$source_dir" -B "$build_dir" \
+        -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF >/dev/null || return 1
+    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build "$build_dir" -j "$(nproc)" || return 1
+}
+
+# The game played end to end in a headless Chromium from the site built in the given folder, then the example game
+# built for the web (in <folder>-letterfall) and started there; each test serves its site itself. puppeteer-core
+# comes from npm at the version pinned in tests/web/package-lock.json.
+qm_web_leg() (
+    build_dir=$1
+    started=$SECONDS
+    qm_build_web "$build_dir" || exit 1
+    qm_build_web "$build_dir-letterfall" "$QM_ROOT/tests/web/letterfall" || exit 1
+    # npm comes with Node.js from elsewhere than Debian, which conflicts with Debian's npm package.
+    command -v npm >/dev/null || qm_install_packages npm || exit 1
+    cd "$QM_ROOT/tests/web" || exit 1
+    npm ci --no-audit --no-fund --loglevel=error || exit 1
+    QM_WEB_SITE="$build_dir/site" node play-in-browser.test.js || exit 1
+    QM_WEB_SITE="$build_dir-letterfall/letterfall/site" node letterfall.test.js || exit 1
+    echo "Web leg: $((SECONDS - started)) s"
+)
+
 QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The window reads and clips its back buffer through OpenGL itself, so it needs GL's headers whatever SFML needs, and
 # asks the X server whether it answers through Xlib before SFML opens it; the terminal draws with ncursesw.
@@ -121,3 +148,5 @@ QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xau
 QM_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The Windows build of the core: the cross compiler whose runtime has threads, and wine to run its tests.
 QM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64)
+# The web build and its browser test: Emscripten, Chromium to drive, python3 to serve the page (npm: qm_web_leg).
+QM_WEB_PACKAGES=(emscripten chromium python3)

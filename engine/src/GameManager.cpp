@@ -9,6 +9,13 @@
 #include <quillmote/ResourceManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#endif
+
 namespace qm {
 
 namespace {
@@ -23,6 +30,43 @@ std::int32_t runTimedFrame(GameManager& game, FrameClock& clock) {
     }
     return elapsed;
 }
+
+#ifdef __EMSCRIPTEN__
+// A browser calls back once per display refresh; a frame runs when the engine's clock says its time has come, up to
+// this much early, so that a 60 Hz display runs one every second refresh instead of every third.
+constexpr std::int32_t RefreshSlackMicros = 4000;
+
+struct BrowserLoop {
+    FrameClock frameClock;
+    FrameClock paceClock;
+    std::int32_t sinceFrame = 0; // microseconds since the last frame was due
+};
+
+void endBrowserLoop(GameManager& game) {
+    emscripten_cancel_main_loop();
+    game.shutdown();
+    std::exit(0);
+}
+
+// As on the desktop, the game-over flag is looked at before each frame.
+void runBrowserFrame(void* data) {
+    auto& loop = *static_cast<BrowserLoop*>(data);
+    GameManager& game = GameManager::instance();
+    if (game.isGameOver()) {
+        endBrowserLoop(game);
+        return;
+    }
+    const std::int32_t frameMicros = std::max(game.getSettings().frameTime, 0) * 1000;
+    // A lap across a month boundary can come out negative; no lap counts for more than a frame.
+    loop.sinceFrame += std::clamp(loop.paceClock.lap(), 0, frameMicros);
+    if (loop.sinceFrame < frameMicros - RefreshSlackMicros) {
+        return;
+    }
+    // A page in the background gets no callbacks: the game goes on where it stopped, without catching up.
+    loop.sinceFrame = std::clamp(loop.sinceFrame - frameMicros, 0, frameMicros);
+    runTimedFrame(game, loop.frameClock);
+}
+#endif
 
 } // namespace
 
@@ -84,6 +128,16 @@ void GameManager::shutdown() {
     gameOver = true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: this hands it the frames and never returns. When the game is over the engine shuts it
+// down and the program exits with 0, as a desktop main does after run().
+void GameManager::run() {
+    LogManager::instance().writeLine("Started running game manager");
+    static BrowserLoop loop;
+    loop.sinceFrame = settings.frameTime * 1000; // the first frame at once
+    emscripten_set_main_loop_arg(&runBrowserFrame, &loop, 0, 1);
+}
+#else
 void GameManager::run() {
     FrameClock clock;
     LogManager::instance().writeLine("Started running game manager");
@@ -91,6 +145,7 @@ void GameManager::run() {
         sleepMilliseconds(frameSleepMilliseconds(runTimedFrame(*this, clock), settings.frameTime));
     }
 }
+#endif
 
 int GameManager::runFrames(int count) {
     FrameClock clock;

@@ -1,0 +1,105 @@
+// What the browser tests share: the site served on 127.0.0.1, a fresh headless Chromium on it, and the page's
+// test hooks (window.quillmote).
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const Chromium = process.env.QM_CHROMIUM || '/usr/bin/chromium';
+const ContentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                      '.ttf': 'font/ttf', '.data': 'application/octet-stream'};
+
+function serve(root) {
+    const server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
+        if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': ContentTypes[path.extname(file)] || 'application/octet-stream'});
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Runs body(page, session) on the site's page in a browser of its own; errors on the page and failed requests are
+// gathered in session.errors, console lines in session.log.
+async function withSite(site, viewport, body) {
+    if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
+        throw new Error('no built site at "' + site + '"');
+    }
+    const server = await serve(path.resolve(site));
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmote-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: Chromium,
+        headless: true,
+        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               '--user-data-dir=' + profile],
+    });
+    try {
+        const page = await browser.newPage();
+        const session = {errors: [], log: []};
+        page.on('pageerror', error => session.errors.push(error.message));
+        page.on('console', message => session.log.push(message.text()));
+        page.on('requestfailed', request => session.errors.push('request failed: ' + request.url()));
+        await page.setViewport(viewport);
+        await page.goto(`http://127.0.0.1:${server.address().port}/`);
+        await body(page, session);
+    } finally {
+        await browser.close();
+        server.close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    }
+}
+
+let passed = 0;
+function pass(what) {
+    passed += 1;
+    console.log('ok ' + passed + ' - ' + what);
+}
+
+function run(main) {
+    main().catch(error => {
+        console.error('not ok - ' + (error.stack || error));
+        process.exit(1);
+    });
+}
+
+const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
+
+function screenText(page) {
+    return page.evaluate(() => window.quillmote.screenText());
+}
+
+function exitCode(page) {
+    return page.evaluate(() => window.quillmote.exitCode());
+}
+
+async function waitForText(page, text, seconds = 20) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+        const screen = await screenText(page);
+        if (screen.includes(text)) {
+            return screen;
+        }
+        if (Date.now() > until) {
+            throw new Error('"' + text + '" never shown; the screen:\n' + screen);
+        }
+        await sleep(50);
+    }
+}
+
+async function waitForExit(page, seconds = 5) {
+    const until = Date.now() + seconds * 1000;
+    while ((await exitCode(page)) === null && Date.now() < until) {
+        await sleep(50);
+    }
+    return exitCode(page);
+}
+
+module.exports = {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit};
