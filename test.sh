@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the whole suite in the normal build, the engine built inside a game's project
-# that makes strict warnings errors, the example game built and tested against the engine installed from it, the core's
-# and the game library's tests as Windows programs under wine, short fuzz runs of the sprite loader and of the world,
-# the whole suite again with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (with a monkey test on the
-# real game), and the normal build's suite once more on Debian sid against SFML 3 (scripts/sid-leg.sh). Tests that need
-# a window run under a virtual X server. QM_FUZZ_SECONDS sets the length of each fuzz run (default 60),
-# QM_MONKEY_SECONDS that of the monkey (default 120).
+# that makes strict warnings errors, the example game built and tested against the engine installed from it, the
+# core's and the game library's tests as Windows programs under wine, the game built for the web and played in
+# headless Chromium, short fuzz runs of the sprite loader and of the world, the whole suite again with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (with a monkey test on the real game), and the normal
+# build's suite once more on Debian sid against SFML 3 (scripts/sid-leg.sh). Tests that need a window run under a
+# virtual X server. QM_FUZZ_SECONDS sets the length of each fuzz run (default 60), QM_MONKEY_SECONDS that of the
+# monkey (default 120).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
