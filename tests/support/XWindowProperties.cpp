@@ -96,6 +96,10 @@ XWindowProperties readXWindowProperties(unsigned long window) {
 
 void moveFocusAwayAndBack(unsigned long window) {
     onOwnConnection([&](Display* x) {
+        // First to the window: a window of a test running beside this one may hold the focus, and then taking it
+        // away from this one would tell it nothing.
+        XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
+        XSync(x, False);
         XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
         XSync(x, False);
         XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
