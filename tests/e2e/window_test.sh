@@ -32,9 +32,21 @@ qm_start_play
 qm_pass "P shows the play field under the window manager"
 
 # Switching fullscreen opens the window again, under another id: it is looked up by its title each time.
+# Fullscreen opens the window again as a new X window, and for a moment the old one may still be there: the size
+# counts only once the game shows exactly one window, which is then the one to send keys to.
 qm_size_is() {
-    qm_find_window && eval "$(xdotool getwindowgeometry --shell "$qm_window")" &&
-        [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -eq "$2" ]
+    local windows
+    windows=$(xdotool search --onlyvisible --name "^$QM_WINDOW_TITLE\$" 2>/dev/null)
+    [ -n "$windows" ] && [ "$(wc -l <<<"$windows")" -eq 1 ] || return 1
+    qm_window=$windows
+    eval "$(xdotool getwindowgeometry --shell "$qm_window" 2>/dev/null)" && [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -eq "$2" ]
+}
+
+# Pressed as a player presses it, through the keyboard, once the window has the focus: a key event sent to the
+# window of its own may reach a window just opened before it is ready for keys.
+qm_press_in_window() {
+    xdotool windowfocus --sync "$qm_window" 2>/dev/null
+    xdotool key "$1"
 }
 
 # The brightest value of the area (WIDTHxHEIGHT+X+Y) of a capture, 0 when it is all black.
@@ -78,7 +90,7 @@ qm_wait_log "Generated wave"
 qm_log_in_order_after "$from" "Generated wave" "Done sending wave"
 qm_pass "a click on SEND WAVE at its scaled place sends the wave"
 
-xdotool key --window "$qm_window" F11
+qm_press_in_window F11
 screen=$(xdotool getdisplaygeometry)
 # shellcheck disable=SC2086
 qm_retry 5 qm_size_is $screen || qm_fail "F11 left the window at ${WIDTH}x$HEIGHT, not fullscreen ($screen)"
@@ -86,7 +98,7 @@ sleep 0.5
 qm_capture fullscreen
 # shellcheck disable=SC2086
 qm_bars_black fullscreen $screen || qm_fail "the bars around the fullscreen picture are not black"
-xdotool key --window "$qm_window" F11
+qm_press_in_window F11
 qm_retry 5 qm_size_is 1024 768 || qm_fail "F11 again left the window at ${WIDTH}x$HEIGHT, not 1024x768"
 qm_pass "F11 goes fullscreen ($screen), letterboxed, and back to 1024x768"
 
