@@ -262,7 +262,7 @@ void TerminalWindow::showSizeMessage() {
     for (int i = 0; i < 2; ++i) {
         const std::string& line = lines[i];
         const int left = std::max(0, (COLS - static_cast<int>(line.size())) / 2);
-        attrset(A_BOLD | static_cast<attr_t>(COLOR_PAIR(WhitePair)));
+        attr_set(A_BOLD, static_cast<short>(WhitePair), nullptr);
         mvaddnstr(top + i, left, line.c_str(), COLS - left);
     }
     refresh();
