@@ -143,7 +143,7 @@ QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # asks the X server whether it answers through Xlib before SFML opens it; the terminal draws with ncursesw.
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev libgl-dev libx11-dev libncurses-dev fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick tmux openbox
-    wmctrl ccache)
+    wmctrl ccache weston xwayland x11-utils)
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).
 QM_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The Windows build of the core: the cross compiler whose runtime has threads, and wine to run its tests.

@@ -44,6 +44,14 @@ inline std::unique_ptr<sf::RenderTexture> createRenderTexture(unsigned width, un
     return texture;
 }
 
+inline std::unique_ptr<sf::Texture> createTexture(unsigned width, unsigned height) {
+    auto texture = std::make_unique<sf::Texture>();
+    if (!texture->resize({width, height})) {
+        return nullptr;
+    }
+    return texture;
+}
+
 inline sf::FloatRect rectOf(sf::Vector2f corner, sf::Vector2f size) {
     return sf::FloatRect(corner, size);
 }
@@ -95,6 +103,14 @@ inline void reopenWindow(sf::RenderWindow& window, unsigned width, unsigned heig
 
 inline std::unique_ptr<sf::RenderTexture> createRenderTexture(unsigned width, unsigned height) {
     auto texture = std::make_unique<sf::RenderTexture>();
+    if (!texture->create(width, height)) {
+        return nullptr;
+    }
+    return texture;
+}
+
+inline std::unique_ptr<sf::Texture> createTexture(unsigned width, unsigned height) {
+    auto texture = std::make_unique<sf::Texture>();
     if (!texture->create(width, height)) {
         return nullptr;
     }
@@ -292,10 +308,14 @@ inline bool mayLosePicture(const sf::Event& event) {
 
 #else
 
+// OpenGL counts a window's rows from the bottom, and a render texture's from the top, as SFML lays it out. SFML 2.5
+// keeps no record of the scissor, so turning it on and off behind its back leaves its state cache true.
 inline void clipTo(sf::RenderTarget& target, int left, int top, int right, int bottom) {
     if (target.setActive(true)) {
+        const bool rowsFromTop = dynamic_cast<const sf::RenderTexture*>(&target) != nullptr;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(left, static_cast<GLint>(target.getSize().y) - bottom, right - left, bottom - top);
+        glScissor(left, rowsFromTop ? top : static_cast<GLint>(target.getSize().y) - bottom, right - left,
+                  bottom - top);
     }
 }
 

@@ -56,10 +56,11 @@ std::size_t mostGlyphsKept(const WindowRequest& request) {
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
     : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
                                                         static_cast<unsigned>(request.heightPixels), request.title)),
-      stamp(*window), drawing{0, {}, tilesOf(request)},
+      backBufferAge(askWindowSystemForAge(*window)), drawing{0, {}, tilesOf(request)},
       shown{ShownFrame{0, {}, tilesOf(request)}, ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();
+    fitPictureToWindow();
 }
 
 void SfmlWindow::applyWindowSettings() {
@@ -108,7 +109,7 @@ bool SfmlWindow::openFont(const std::string& fileName) {
     }
     fontOpen = accepted && inksEveryPrintable(glyphFont, request.glyphSize);
     makeBatch();
-    scaled.reset(); // its batch holds the font too
+    kept.reset(); // its batch holds the font too
     fitPictureToWindow();
     return fontOpen;
 }
@@ -117,58 +118,68 @@ sf::Vector2f SfmlWindow::originOf(const Canvas::Glyph& glyph) const {
     return {glyph.position.x * request.cellSize.x, glyph.position.y * request.cellSize.y};
 }
 
-void SfmlWindow::drawGlyph(const Canvas::Glyph& glyph) {
-    batch->add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
+GlyphBatch& SfmlWindow::pictureBatch() {
+    return kept ? kept->batch() : *batch;
 }
 
+sf::RenderTarget& SfmlWindow::pictureTarget() {
+    return kept ? kept->target() : *window;
+}
+
+void SfmlWindow::drawGlyph(GlyphBatch& into, const Canvas::Glyph& glyph) {
+    into.add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
+}
+
+// Straight into the window, after what was drawn into it behind the picture's back.
 void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
     const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
     for (; glyphsDrawn < glyphs.size(); ++glyphsDrawn) {
-        drawGlyph(glyphs[glyphsDrawn]);
+        drawGlyph(*batch, glyphs[glyphsDrawn]);
     }
 }
 
 // Only the glyphs that show are drawn, compared and kept. A frame the same as the one held, as a still screen gives,
 // draws nothing; a frame drawn whole sorts nothing into tiles until a later frame compares with it.
-bool SfmlWindow::drawFrame(const Canvas& canvas) {
+SfmlWindow::FrameDrawn SfmlWindow::drawFrame(const Canvas& canvas) {
     selectVisible(canvas);
     if (drawing.visible.size() > mostGlyphsKept(request)) {
         drawWhole();
-        return false;
+        return FrameDrawn::NotKept;
     }
-    ShownFrame* held = frameInBackBuffer();
+    ShownFrame* held = frameHeld();
     if (held && FrameTiles::sameGlyphs(held->visible, drawing.visible)) {
-        return true;
+        return FrameDrawn::Unchanged;
     }
     if (!held) {
         drawWhole();
-        return true;
+        return FrameDrawn::Changed;
     }
     sortIntoTiles(*held);
     sortIntoTiles(drawing);
     if (!drawing.tiles.planRedraws(held->tiles, plan)) {
         drawWhole();
-        return true;
+        return FrameDrawn::Changed;
     }
     std::size_t glyphsBegin = 0;
     for (std::size_t area = 0; area < plan.areas.size(); ++area) {
         redrawArea(plan.areas[area], glyphsBegin, plan.glyphsEnd[area]);
         glyphsBegin = plan.glyphsEnd[area];
     }
-    return true;
+    return FrameDrawn::Changed;
 }
 
 // Leaving glyphs out takes pixel boxes, which hold only while the view puts a unit on a pixel.
 void SfmlWindow::selectVisible(const Canvas& canvas) {
     drawing.sorted = false;
-    if (!batch->viewsPixelForPixel()) {
+    GlyphBatch& drawn = pictureBatch();
+    if (!drawn.viewsPixelForPixel()) {
         drawing.visible = canvas.glyphs();
         return;
     }
     culling->select(
         canvas.glyphs(),
-        [this](const Canvas::Glyph& glyph) { return batch->pixelsChanged(originOf(glyph), glyph.character); },
-        [this](const Canvas::Glyph& glyph) { return batch->pixelsCovered(originOf(glyph)); }, drawing.visible);
+        [this, &drawn](const Canvas::Glyph& glyph) { return drawn.pixelsChanged(originOf(glyph), glyph.character); },
+        [this, &drawn](const Canvas::Glyph& glyph) { return drawn.pixelsCovered(originOf(glyph)); }, drawing.visible);
 }
 
 void SfmlWindow::sortIntoTiles(ShownFrame& frame) {
@@ -176,52 +187,69 @@ void SfmlWindow::sortIntoTiles(ShownFrame& frame) {
         return;
     }
     const std::vector<Canvas::Glyph>& glyphs = frame.visible;
-    frame.tiles.assign(glyphs, [this, &glyphs](std::size_t index) {
-        return batch->pixelsReached(originOf(glyphs[index]), glyphs[index].character);
+    GlyphBatch& drawn = pictureBatch();
+    frame.tiles.assign(glyphs, [this, &glyphs, &drawn](std::size_t index) {
+        return drawn.pixelsReached(originOf(glyphs[index]), glyphs[index].character);
     });
     frame.sorted = true;
 }
 
-SfmlWindow::ShownFrame* SfmlWindow::frameInBackBuffer() {
-    const std::optional<std::uint32_t> held = stamp.frameHeld();
-    for (ShownFrame& frame : shown) {
-        if (held && frame.number != 0 && frame.number == *held) {
-            return &frame;
+// The back buffer holds what the window system says, and nothing known without its word; the texture of a scaled
+// picture and a copy of the back buffer hold the frame before, when it was kept.
+SfmlWindow::ShownFrame* SfmlWindow::frameHeld() {
+    const auto shownAgo = [this](std::uint64_t age) -> ShownFrame* {
+        for (ShownFrame& frame : shown) {
+            if (age != 0 && frame.number != 0 && frame.number + age == frameNumber) {
+                return &frame;
+            }
         }
+        return nullptr;
+    };
+    if (kept || !backBufferCopy) {
+        return shownAgo(kept ? 1 : backBufferAge ? backBufferAge() : 0);
     }
-    return nullptr;
+    ShownFrame* before = shownAgo(1);
+    if (before) {
+        backBufferCopy->putBackInto(*window);
+    }
+    return before;
 }
 
 void SfmlWindow::drawWhole() {
-    window->clear(OpaqueBlack);
-    batch->targetCleared();
+    GlyphBatch& into = pictureBatch();
+    pictureTarget().clear(OpaqueBlack);
+    into.targetCleared();
     for (const Canvas::Glyph& glyph : drawing.visible) {
-        drawGlyph(glyph);
+        drawGlyph(into, glyph);
     }
-    batch->flush();
+    into.flush();
 }
 
 // Every glyph that can paint a pixel of the area is drawn again, in order, kept to the area: there it paints what
 // drawing the whole frame from black would.
 void SfmlWindow::redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd) {
-    sfml::clipTo(*window, area.left, area.top, area.right, area.bottom);
-    window->clear(OpaqueBlack);
-    batch->areaCleared(area);
+    GlyphBatch& into = pictureBatch();
+    sf::RenderTarget& target = pictureTarget();
+    sfml::clipTo(target, area.left, area.top, area.right, area.bottom);
+    target.clear(OpaqueBlack);
+    into.areaCleared(area);
     for (std::size_t at = glyphsBegin; at < glyphsEnd; ++at) {
-        drawGlyph(drawing.visible[plan.glyphs[at]]);
+        drawGlyph(into, drawing.visible[plan.glyphs[at]]);
     }
-    batch->flush();
-    sfml::clipNothing(*window);
+    into.flush();
+    sfml::clipNothing(target);
 }
 
+// A scaled picture is drawn whole again when the window was handed over: what was drawn into it is not shown.
 void SfmlWindow::present(const Canvas& canvas) {
-    if (scaled) {
-        drawScaled(canvas);
-    } else if (handedOver) {
+    if (handedOver && !kept) {
         drawGlyphsSinceLast(canvas);
         batch->flush();
         forgetPicture();
     } else {
+        if (handedOver) {
+            forgetPicture();
+        }
         keepAsShown(drawFrame(canvas));
     }
     if (frameWatcher) {
@@ -232,18 +260,24 @@ void SfmlWindow::present(const Canvas& canvas) {
 }
 
 // The older of the two frames kept makes room; its room is reused for the next frame.
-void SfmlWindow::keepAsShown(bool kept) {
+void SfmlWindow::keepAsShown(FrameDrawn drawn) {
     ShownFrame& older = shown[frameNumber % shown.size()];
     std::swap(older, drawing);
-    older.number = kept ? frameNumber : 0;
-    stamp.mark(frameNumber);
+    older.number = drawn == FrameDrawn::NotKept ? 0 : frameNumber;
+    showKeptPicture();
+    if (backBufferCopy && drawn == FrameDrawn::Changed) {
+        backBufferCopy->takeFrom(*window);
+    }
 }
 
-// Frame numbers skip those that a back buffer left all clear or all opaque would spell.
+void SfmlWindow::showKeptPicture() {
+    if (kept) {
+        kept->showIn(*window, letterbox);
+    }
+}
+
 void SfmlWindow::startNextFrame() {
-    do {
-        ++frameNumber;
-    } while (frameNumber == 0 || frameNumber == UINT32_MAX);
+    ++frameNumber;
     handedOver = false;
     glyphsDrawn = 0;
 }
@@ -255,15 +289,14 @@ void SfmlWindow::forgetPicture() {
 }
 
 sf::RenderWindow& SfmlWindow::windowAfter(const Canvas& canvas) {
-    if (scaled) {
-        drawScaled(canvas);
-        handedOver = true;
-        return *window;
-    }
-    if (handedOver) {
+    if (handedOver && !kept) {
         drawGlyphsSinceLast(canvas);
     } else {
+        if (handedOver) {
+            forgetPicture();
+        }
         drawFrame(canvas);
+        showKeptPicture();
         glyphsDrawn = canvas.glyphs().size();
         handedOver = true;
     }
@@ -280,6 +313,12 @@ void SfmlWindow::setTileSize(int widthPixels, int heightPixels) {
 
 void SfmlWindow::watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher) {
     frameWatcher = std::move(watcher);
+}
+
+void SfmlWindow::keepPicturesBy(BackBufferAge age, bool copyAllowed) {
+    backBufferAge = std::move(age);
+    backBufferCopyAllowed = copyAllowed;
+    choosePictureKeeping();
 }
 
 std::optional<InputEvent> SfmlWindow::nextInputEvent() {
@@ -317,18 +356,31 @@ void SfmlWindow::fitPictureToWindow() {
                            request.heightPixels);
     const sf::Vector2f pictureSize(static_cast<float>(request.widthPixels), static_cast<float>(request.heightPixels));
     window->setView(letterboxView(fitted, size, pictureSize));
-    if (fitted.isOneToOne()) {
-        letterbox.reset();
-        scaled.reset();
-        return;
-    }
-    if (!scaled) {
+    letterbox = fitted.isOneToOne() ? std::nullopt : std::optional<Letterbox>(fitted);
+    choosePictureKeeping();
+}
+
+// Without a texture a scaled window shows the picture drawn through the view. Copying the back buffer out and back
+// costs a fraction of drawing a full screen (see DisplayBench), so without the window system's word it is copied.
+void SfmlWindow::choosePictureKeeping() {
+    const sf::Vector2u size(static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels));
+    if (!letterbox) {
+        kept.reset();
+    } else if (!kept) {
         const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
-        scaled =
-            ScaledPicture::make(static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels),
-                                font(), request.glyphSize, sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
+        kept = KeptPicture::make(size.x, size.y, font(), request.glyphSize,
+                                 sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
     }
-    letterbox = scaled ? std::optional<Letterbox>(fitted) : std::nullopt;
+    if (!kept) {
+        letterbox.reset();
+    }
+    const bool copyWanted = !letterbox && !backBufferAge && backBufferCopyAllowed;
+    if (!copyWanted) {
+        backBufferCopy.reset();
+    } else if (!backBufferCopy) {
+        backBufferCopy = BackBufferCopy::make(size);
+    }
+    forgetPicture();
 }
 
 // The window is opened again, with a new back buffer and its settings given again.
@@ -338,16 +390,8 @@ void SfmlWindow::toggleFullscreen() {
                        request.title, fullscreen);
     applyWindowSettings();
     makeBatch();
-    scaled.reset();
+    kept.reset();
     fitPictureToWindow();
-}
-
-void SfmlWindow::drawScaled(const Canvas& canvas) {
-    GlyphBatch& pictureBatch = scaled->startPicture();
-    for (const Canvas::Glyph& glyph : canvas.glyphs()) {
-        pictureBatch.add(originOf(glyph), glyph.character, toSfColor(rgbaOf(glyph.color)));
-    }
-    scaled->drawInto(*window, *letterbox);
 }
 
 // A move over the bars puts the pointer at the picture's nearest edge, where the player sees it leave.

@@ -1,15 +1,17 @@
 // The one SFML window: draws each canvas the display hands over, glyph by glyph through the batch, and reports the
-// window's input. The back buffer keeps the last picture between frames where the window system lets it, and then
-// only the parts of the window whose glyphs changed are drawn again. A window of another size than asked for, or
-// fullscreen, shows the picture scaled with its aspect kept, and pointer positions in the picture's pixels.
+// window's input. Only the parts of the picture whose glyphs changed are drawn again, over the frame before: the
+// window's back buffer holds it when the window system says so, or else a copy of it taken when it was drawn is put
+// back. A window of another size than asked for, or fullscreen, keeps the picture in a texture and shows it scaled
+// with its aspect kept, and pointer positions in the picture's pixels.
 #pragma once
 
 #include "AudioSlots.hpp"
-#include "BackBufferStamp.hpp"
+#include "BackBufferAge.hpp"
+#include "BackBufferCopy.hpp"
 #include "FrameTiles.hpp"
 #include "GlyphBatch.hpp"
+#include "KeptPicture.hpp"
 #include "Letterbox.hpp"
-#include "ScaledPicture.hpp"
 #include "VisibleGlyphs.hpp"
 #include "WindowSystem.hpp"
 
@@ -41,8 +43,7 @@ private:
     friend class SfmlWindowProbe;
 
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
-    // from it comes after them. The frame after is drawn whole. Scaled, it holds the picture so far, and what is
-    // drawn into it behind the picture's back is not shown.
+    // from it comes after them. The frame after is drawn whole.
     sf::RenderWindow& windowAfter(const Canvas& canvas);
     // Absent until it has been opened.
     const sf::Font* font() const { return fontOpen ? &glyphFont : nullptr; }
@@ -54,9 +55,12 @@ private:
     // Called with the window right before each frame is shown, its back buffer holding the frame's picture; an
     // empty function stops the calls.
     void watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher);
+    // How the frame before is found from now on, at the size asked for: in the window's back buffer, with the age
+    // given for it, or else in a copy of the back buffer when one is allowed, or nowhere.
+    void keepPicturesBy(BackBufferAge age, bool copyAllowed);
 
     struct ShownFrame {
-        std::uint32_t number = 0;           // 0: none
+        std::uint64_t number = 0;           // 0: none
         std::vector<Canvas::Glyph> visible; // the glyphs that show, in drawing order
         FrameTiles tiles;
         bool sorted = false; // the tiles describe the visible glyphs: sorted only once a later frame compares
@@ -66,24 +70,31 @@ private:
     void applyWindowSettings();
     // Scaled into a letterbox when the window's size is not the one asked for.
     void fitPictureToWindow();
+    // A texture for the picture when the window is scaled; a copy of the back buffer when its age is not told.
+    void choosePictureKeeping();
     void toggleFullscreen();
-    void drawScaled(const Canvas& canvas);
     // False for a press on the bars around a scaled picture, which hits nothing.
     bool placeInPicture(InputEvent& input) const;
     sf::Vector2f originOf(const Canvas::Glyph& glyph) const;
     void makeCulling();
-    void drawGlyph(const Canvas::Glyph& glyph);
+    // Where the frame's picture is drawn: the kept texture, or else the window itself.
+    GlyphBatch& pictureBatch();
+    sf::RenderTarget& pictureTarget();
+    void drawGlyph(GlyphBatch& into, const Canvas::Glyph& glyph);
     void drawGlyphsSinceLast(const Canvas& canvas);
-    // Brings the back buffer to the canvas so far, drawing only what changed when it still holds a frame shown.
-    // False when the frame is not to be kept.
-    bool drawFrame(const Canvas& canvas);
+    enum class FrameDrawn { NotKept, Unchanged, Changed };
+    // Brings the picture to the canvas so far, drawing only what changed when it still holds a frame shown.
+    FrameDrawn drawFrame(const Canvas& canvas);
     void selectVisible(const Canvas& canvas);
     void sortIntoTiles(ShownFrame& frame);
-    ShownFrame* frameInBackBuffer();
+    // The frame the picture holds, a copy of it put back first; none when unknown.
+    ShownFrame* frameHeld();
     void drawWhole();
     // The plan's glyphs from glyphsBegin to glyphsEnd, drawn again kept to the area.
     void redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd);
-    void keepAsShown(bool kept);
+    void keepAsShown(FrameDrawn drawn);
+    // The picture, when it is kept in a texture, into the window's back buffer.
+    void showKeptPicture();
     void startNextFrame();
 
     WindowRequest request;
@@ -91,20 +102,22 @@ private:
     std::vector<char> fontFile; // what glyphFont reads its glyphs from, so it goes after it
     sf::Font glyphFont;
     bool fontOpen = false;
-    std::unique_ptr<GlyphBatch> batch;
+    std::unique_ptr<GlyphBatch> batch; // draws into the window
     std::size_t glyphsDrawn = 0; // of the canvas being drawn
     bool handedOver = false;     // someone may have drawn into the window this frame
-    BackBufferStamp stamp;
-    std::uint32_t frameNumber = 1;
+    BackBufferAge backBufferAge; // empty when the window system does not tell
+    bool backBufferCopyAllowed = true;
+    std::unique_ptr<BackBufferCopy> backBufferCopy;
+    std::unique_ptr<KeptPicture> kept; // while the picture is scaled
+    std::uint64_t frameNumber = 1;
     std::unique_ptr<VisibleGlyphs> culling;
     ShownFrame drawing;
     FrameTiles::RedrawPlan plan; // kept for its room
     // The last two frames shown: a window system that swaps two buffers hands back the older one.
     std::array<ShownFrame, 2> shown;
     std::function<void(const sf::RenderWindow&)> frameWatcher;
-    // Both present while the window's size is not the one asked for.
+    // Present while the window's size is not the one asked for and the picture can be kept to be scaled.
     std::optional<Letterbox> letterbox;
-    std::unique_ptr<ScaledPicture> scaled;
     bool fullscreen = false;
     bool keyRepeat = false;
     AudioSlots audio;

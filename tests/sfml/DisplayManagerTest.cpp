@@ -7,6 +7,7 @@
 #include "ScreenCapture.hpp"
 #include "SfmlTestCompat.hpp"
 #include "SfmlWindow.hpp"
+#include "SfmlWindowProbe.hpp"
 #include "XWindowProperties.hpp"
 #include <quillmote/InputManager.hpp>
 #include <quillmote/LogManager.hpp>
@@ -80,7 +81,12 @@ protected:
         qm::WorldManager::instance().setViewport(Screen);
         display.presentFrame();
     }
-    void TearDown() override { qm::WorldManager::instance().setViewport(Screen); }
+    void TearDown() override {
+        qm::WorldManager::instance().setViewport(Screen);
+        if (qm::SfmlWindow* window = qm::openSfmlWindow()) {
+            qm::SfmlWindowProbe(*window).keepPicturesAsOpened();
+        }
+    }
 
     qm::DisplayManager& display = startTestDisplay();
 };
@@ -247,11 +253,12 @@ TEST_F(DisplayTest, PresentingAFrameClearsTheBackBufferAndTheRecord) {
     EXPECT_FALSE(display.canvas().at(40, 12).drawn);
 }
 
-// Only what changes is drawn again while the back buffer holds the frame before; a window coming back to the front may
-// come back with another one, so the frame after draws whole. The buffer is painted over behind the display's back,
-// the frame's mark in the top row kept.
+// Only what changes is drawn again while the window system says the back buffer holds the frame before; a window coming
+// back to the front may come back with another one, so the frame after draws whole whatever it says. The buffer is
+// painted over behind the display's back.
 TEST_F(DisplayTest, TheFrameAfterTheWindowGainsTheFocusIsDrawnWhole) {
     sf::RenderWindow& window = *displayWindow();
+    qm::SfmlWindowProbe(*qm::openSfmlWindow()).tellBackBufferAge([] { return 1u; });
     display.presentFrame();
     const auto paintOver = [&window] {
         sf::RectangleShape cover({1024.0f, 700.0f});

@@ -60,6 +60,7 @@ protected:
     }
     void TearDown() override {
         world.setViewport(Screen);
+        qm::SfmlWindowProbe(*qm::openSfmlWindow()).keepPicturesAsOpened();
         display.presentFrame();
         GameFixture::TearDown();
     }
@@ -333,7 +334,7 @@ TEST_F(BatchedDrawingTest, WhatIsDrawnStraightIntoTheWindowComesAfterTheGlyphs) 
 
 // Frames shown one after another, each drawn only where it changed: every picture shown must be the one its glyphs
 // give drawn from black, whatever the frames before it were.
-// Paints the window blue from that row down, behind the display's back; the first row holds the frame's mark.
+// Paints the window blue from that row down, behind the display's back.
 void paintBlueBelow(sf::RenderWindow& window, float top) {
     sf::RectangleShape cover({1024.0f, 768.0f - top});
     cover.setPosition({0.0f, top});
@@ -549,39 +550,40 @@ TEST_F(FrameSequenceTest, GameOverPicturesPilingOverMice) {
     });
 }
 
-// Behind the display's back, as a window system that hands back another buffer would: the display cannot tell,
-// unless the buffer lost the frame's mark along with its picture, or the window reports the loss.
-TEST_F(FrameSequenceTest, ABackBufferThatLostItsPicture) {
+// The back buffer painted over behind the display's back before every frame, as a window system that hands back
+// another buffer would. Without the window system's word a copy of the picture is put back, and the frame shows
+// exactly; the window system's word is taken as it is given, so a buffer it calls undefined draws whole and one it
+// calls the frame before draws nothing again.
+TEST_F(FrameSequenceTest, WhateverTheBackBufferHoldsAfterAFrameIsShown) {
     sf::RenderWindow& window = *displayWindow();
-    display.presentFrame();
-    const auto paintOver = [&window](float top) { paintBlueBelow(window, top); };
+    qm::SfmlWindowProbe probe(*qm::openSfmlWindow());
     new GameStart;
     const PixelRect everywhere{0, 0, 1024, 768};
-
+    const auto showTitleOver = [&](float paintedFrom) {
+        world.draw();
+        display.presentFrame();
+        paintBlueBelow(window, paintedFrom);
+        world.draw();
+        return ScreenCapture::ofFrameShown(display);
+    };
     world.draw();
     const Glyphs title = display.canvas().glyphs();
-    const ScreenCapture first = ScreenCapture::ofFrameShown(display);
-
-    paintOver(0.0f); // the mark too
-    world.draw();
-    const ScreenCapture afterLostMark = ScreenCapture::ofFrameShown(display);
-
-    paintOver(1.0f); // the mark stays: the display takes the picture for kept
-    world.draw();
-    const ScreenCapture keptCover = ScreenCapture::ofFrameShown(display);
-
-    // As a resize or the window coming back to the front does.
-    qm::SfmlWindowProbe(*qm::openSfmlWindow()).forgetPicture();
-    world.draw();
-    const ScreenCapture afterForgetting = ScreenCapture::ofFrameShown(display);
-
+    display.presentFrame();
     const ScreenCapture plain = referencePicture(title);
     ASSERT_GE(plain.countNonBlack(everywhere), MinimumLitPixels);
-    for (const ScreenCapture* shown : {&first, &afterLostMark, &afterForgetting}) {
-        expectSamePixels(*shown, plain);
+
+    probe.tellBackBufferAge({}, true);
+    for (const float paintedFrom : {0.0f, 1.0f, 700.0f}) {
+        SCOPED_TRACE("no word, a copy put back, painted from row " + std::to_string(paintedFrom));
+        expectSamePixels(showTitleOver(paintedFrom), plain);
     }
-    EXPECT_GT(keptCover.countWhere(everywhere, isBlue), 1024 * 700)
-        << "a frame the same as the one shown before draws nothing again";
+    probe.tellBackBufferAge([] { return 0u; });
+    expectSamePixels(showTitleOver(0.0f), plain);
+    probe.tellBackBufferAge([] { return 1u; });
+    EXPECT_GT(showTitleOver(0.0f).countWhere(everywhere, isBlue), 1024 * 700)
+        << "a frame the same as the one the window system says it holds draws nothing again";
+    probe.tellBackBufferAge({});
+    expectSamePixels(showTitleOver(0.0f), plain);
 }
 
 // Keeping a frame costs memory by the glyph that shows: one where more than 64 glyphs a cell on average show is drawn
@@ -591,6 +593,7 @@ TEST_F(FrameSequenceTest, AFrameThatShowsTooManyGlyphsIsDrawnWholeEveryTime) {
     constexpr std::size_t DeepestKept = 64 * 80 * 24;
     constexpr int PixelsAcross = 1000;
     sf::RenderWindow& window = *displayWindow();
+    qm::SfmlWindowProbe(*qm::openSfmlWindow()).tellBackBufferAge([] { return 1u; });
     display.presentFrame();
     const PixelRect everywhere{0, 0, 1024, 768};
     const auto blueLeftWhenShownAgain = [&](std::size_t glyphs, bool piled) {
@@ -603,7 +606,7 @@ TEST_F(FrameSequenceTest, AFrameThatShowsTooManyGlyphsIsDrawnWholeEveryTime) {
         };
         drawFrame();
         display.presentFrame();
-        paintBlueBelow(window, 1.0f); // the mark stays
+        paintBlueBelow(window, 0.0f);
         drawFrame();
         return ScreenCapture::ofFrameShown(display).countWhere(everywhere, isBlue);
     };
@@ -613,11 +616,13 @@ TEST_F(FrameSequenceTest, AFrameThatShowsTooManyGlyphsIsDrawnWholeEveryTime) {
     EXPECT_GT(blueLeftWhenShownAgain(DeepestKept * 4, true), 1024 * 700) << "one glyph shows: kept";
 }
 
-// A window system that swaps two buffers hands back the one shown the frame before last: only what changed since that
-// frame is drawn again. Here the buffer is put back behind the display's back, with the frame's own mark: once as it
-// was, once with a band painted over where neither frame changed.
+// A window system that swaps two buffers hands back the one shown the frame before last, and says so: only what changed
+// since that frame is drawn again. Here the buffer is put back behind the display's back: once as it was, once with a
+// band painted over where neither frame changed. The two frames before are drawn whole.
 TEST_F(FrameSequenceTest, ABackBufferHoldingTheFrameBeforeLast) {
     sf::RenderWindow& window = *displayWindow();
+    unsigned toldAge = 0;
+    qm::SfmlWindowProbe(*qm::openSfmlWindow()).tellBackBufferAge([&toldAge] { return toldAge; });
     display.presentFrame();
     RandomGlyphs random(1234);
     Glyphs screen = randomScreen(random, 3);
@@ -649,6 +654,7 @@ TEST_F(FrameSequenceTest, ABackBufferHoldingTheFrameBeforeLast) {
         SCOPED_TRACE(paintedOver ? "a band painted over" : "as it was");
         sf::Image beforeLast;
         sf::Image last;
+        toldAge = 0;
         drawGlyphs(screen);
         showKeeping(beforeLast);
         nextFrame();
@@ -661,6 +667,7 @@ TEST_F(FrameSequenceTest, ABackBufferHoldingTheFrameBeforeLast) {
             }
         }
         putBack(beforeLast);
+        toldAge = 2;
         nextFrame();
         const Glyphs drawn = display.canvas().glyphs();
         const ScreenCapture shown = ScreenCapture::ofFrameShown(display);

@@ -26,4 +26,12 @@ void SfmlWindowProbe::watchFramesShown(std::function<void(const sf::RenderWindow
     probed.watchFramesShown(std::move(watcher));
 }
 
+void SfmlWindowProbe::tellBackBufferAge(BackBufferAge age, bool copyAllowed) {
+    probed.keepPicturesBy(std::move(age), copyAllowed);
+}
+
+void SfmlWindowProbe::keepPicturesAsOpened() {
+    probed.keepPicturesBy(askWindowSystemForAge(*probed.window), true);
+}
+
 } // namespace qm

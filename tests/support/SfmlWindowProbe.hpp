@@ -1,6 +1,6 @@
 // The open SFML window's members that only tests and benchmarks use, described beside their declarations in
 // SfmlWindow.hpp: the window as drawn so far, its font, forgetting the picture it holds, the tile size it looks for
-// changes in, and watching each frame as it is shown.
+// changes in, watching each frame as it is shown, and what the window system is taken to say of the back buffer.
 #pragma once
 
 #include "SfmlWindow.hpp"
@@ -21,6 +21,11 @@ public:
     void forgetPicture();
     void setTileSize(int widthPixels, int heightPixels);
     void watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher);
+    // From now on the window system is taken to tell the back buffer's age as the function gives it, or to tell
+    // nothing when it is empty; no copy of the back buffer is kept unless allowed.
+    void tellBackBufferAge(BackBufferAge age, bool copyAllowed = false);
+    // Back to the window system's own word, as when the window opened.
+    void keepPicturesAsOpened();
 
 private:
     SfmlWindow& probed;
