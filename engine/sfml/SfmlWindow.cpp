@@ -56,7 +56,8 @@ std::size_t mostGlyphsKept(const WindowRequest& request) {
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
     : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
                                                         static_cast<unsigned>(request.heightPixels), request.title)),
-      backBufferAge(askWindowSystemForAge(*window)), drawing{0, {}, tilesOf(request)},
+      backBufferAge(askWindowSystemForAge(*window)),
+      keepingShow(backBufferAge ? KeepingShow() : askWindowSystemForKeepingShow(*window)), drawing{0, {}, tilesOf(request)},
       shown{ShownFrame{0, {}, tilesOf(request)}, ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();
@@ -109,7 +110,7 @@ bool SfmlWindow::openFont(const std::string& fileName) {
     }
     fontOpen = accepted && inksEveryPrintable(glyphFont, request.glyphSize);
     makeBatch();
-    kept.reset(); // its batch holds the font too
+    scaledPicture.reset(); // its batch holds the font too
     fitPictureToWindow();
     return fontOpen;
 }
@@ -119,11 +120,11 @@ sf::Vector2f SfmlWindow::originOf(const Canvas::Glyph& glyph) const {
 }
 
 GlyphBatch& SfmlWindow::pictureBatch() {
-    return kept ? kept->batch() : *batch;
+    return scaledPicture ? scaledPicture->batch() : *batch;
 }
 
 sf::RenderTarget& SfmlWindow::pictureTarget() {
-    return kept ? kept->target() : *window;
+    return scaledPicture ? scaledPicture->target() : *window;
 }
 
 void SfmlWindow::drawGlyph(GlyphBatch& into, const Canvas::Glyph& glyph) {
@@ -140,32 +141,32 @@ void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
 
 // Only the glyphs that show are drawn, compared and kept. A frame the same as the one held, as a still screen gives,
 // draws nothing; a frame drawn whole sorts nothing into tiles until a later frame compares with it.
-SfmlWindow::FrameDrawn SfmlWindow::drawFrame(const Canvas& canvas) {
+bool SfmlWindow::drawFrame(const Canvas& canvas) {
     selectVisible(canvas);
     if (drawing.visible.size() > mostGlyphsKept(request)) {
         drawWhole();
-        return FrameDrawn::NotKept;
+        return false;
     }
     ShownFrame* held = frameHeld();
     if (held && FrameTiles::sameGlyphs(held->visible, drawing.visible)) {
-        return FrameDrawn::Unchanged;
+        return true;
     }
     if (!held) {
         drawWhole();
-        return FrameDrawn::Changed;
+        return true;
     }
     sortIntoTiles(*held);
     sortIntoTiles(drawing);
     if (!drawing.tiles.planRedraws(held->tiles, plan)) {
         drawWhole();
-        return FrameDrawn::Changed;
+        return true;
     }
     std::size_t glyphsBegin = 0;
     for (std::size_t area = 0; area < plan.areas.size(); ++area) {
         redrawArea(plan.areas[area], glyphsBegin, plan.glyphsEnd[area]);
         glyphsBegin = plan.glyphsEnd[area];
     }
-    return FrameDrawn::Changed;
+    return true;
 }
 
 // Leaving glyphs out takes pixel boxes, which hold only while the view puts a unit on a pixel.
@@ -194,25 +195,16 @@ void SfmlWindow::sortIntoTiles(ShownFrame& frame) {
     frame.sorted = true;
 }
 
-// The back buffer holds what the window system says, and nothing known without its word; the texture of a scaled
-// picture and a copy of the back buffer hold the frame before, when it was kept.
+// The texture of a scaled picture and a back buffer shown without a swap hold the frame before; a swapped back buffer
+// holds what the window system says, and nothing known without its word.
 SfmlWindow::ShownFrame* SfmlWindow::frameHeld() {
-    const auto shownAgo = [this](std::uint64_t age) -> ShownFrame* {
-        for (ShownFrame& frame : shown) {
-            if (age != 0 && frame.number != 0 && frame.number + age == frameNumber) {
-                return &frame;
-            }
+    const std::uint64_t age = scaledPicture || keepingShow ? 1 : backBufferAge ? backBufferAge() : 0;
+    for (ShownFrame& frame : shown) {
+        if (age != 0 && frame.number != 0 && frame.number + age == frameNumber) {
+            return &frame;
         }
-        return nullptr;
-    };
-    if (kept || !backBufferCopy) {
-        return shownAgo(kept ? 1 : backBufferAge ? backBufferAge() : 0);
     }
-    ShownFrame* before = shownAgo(1);
-    if (before) {
-        backBufferCopy->putBackInto(*window);
-    }
-    return before;
+    return nullptr;
 }
 
 void SfmlWindow::drawWhole() {
@@ -242,7 +234,7 @@ void SfmlWindow::redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin
 
 // A scaled picture is drawn whole again when the window was handed over: what was drawn into it is not shown.
 void SfmlWindow::present(const Canvas& canvas) {
-    if (handedOver && !kept) {
+    if (handedOver && !scaledPicture) {
         drawGlyphsSinceLast(canvas);
         batch->flush();
         forgetPicture();
@@ -255,24 +247,32 @@ void SfmlWindow::present(const Canvas& canvas) {
     if (frameWatcher) {
         frameWatcher(*window);
     }
-    window->display();
+    showBackBuffer();
     startNextFrame();
 }
 
 // The older of the two frames kept makes room; its room is reused for the next frame.
-void SfmlWindow::keepAsShown(FrameDrawn drawn) {
+void SfmlWindow::keepAsShown(bool keptAsShown) {
     ShownFrame& older = shown[frameNumber % shown.size()];
     std::swap(older, drawing);
-    older.number = drawn == FrameDrawn::NotKept ? 0 : frameNumber;
-    showKeptPicture();
-    if (backBufferCopy && drawn == FrameDrawn::Changed) {
-        backBufferCopy->takeFrom(*window);
+    older.number = keptAsShown ? frameNumber : 0;
+    showScaledPicture();
+}
+
+void SfmlWindow::showScaledPicture() {
+    if (scaledPicture) {
+        scaledPicture->showIn(*window, *letterbox);
     }
 }
 
-void SfmlWindow::showKeptPicture() {
-    if (kept) {
-        kept->showIn(*window, letterbox);
+// A swap in place of a refused keeping show leaves a back buffer nothing is known of.
+void SfmlWindow::showBackBuffer() {
+    if (keepingShow && keepingShow()) {
+        return;
+    }
+    window->display();
+    if (keepingShow) {
+        forgetPicture();
     }
 }
 
@@ -289,14 +289,14 @@ void SfmlWindow::forgetPicture() {
 }
 
 sf::RenderWindow& SfmlWindow::windowAfter(const Canvas& canvas) {
-    if (handedOver && !kept) {
+    if (handedOver && !scaledPicture) {
         drawGlyphsSinceLast(canvas);
     } else {
         if (handedOver) {
             forgetPicture();
         }
         drawFrame(canvas);
-        showKeptPicture();
+        showScaledPicture();
         glyphsDrawn = canvas.glyphs().size();
         handedOver = true;
     }
@@ -315,10 +315,10 @@ void SfmlWindow::watchFramesShown(std::function<void(const sf::RenderWindow&)> w
     frameWatcher = std::move(watcher);
 }
 
-void SfmlWindow::keepPicturesBy(BackBufferAge age, bool copyAllowed) {
+void SfmlWindow::keepPicturesBy(BackBufferAge age, KeepingShow show) {
     backBufferAge = std::move(age);
-    backBufferCopyAllowed = copyAllowed;
-    choosePictureKeeping();
+    keepingShow = std::move(show);
+    forgetPicture();
 }
 
 std::optional<InputEvent> SfmlWindow::nextInputEvent() {
@@ -360,25 +360,18 @@ void SfmlWindow::fitPictureToWindow() {
     choosePictureKeeping();
 }
 
-// Without a texture a scaled window shows the picture drawn through the view. Copying the back buffer out and back
-// costs a fraction of drawing a full screen (see DisplayBench), so without the window system's word it is copied.
+// Without a texture a scaled window shows the picture drawn through the view.
 void SfmlWindow::choosePictureKeeping() {
     const sf::Vector2u size(static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels));
     if (!letterbox) {
-        kept.reset();
-    } else if (!kept) {
+        scaledPicture.reset();
+    } else if (!scaledPicture) {
         const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
-        kept = KeptPicture::make(size.x, size.y, font(), request.glyphSize,
+        scaledPicture = ScaledPicture::make(size.x, size.y, font(), request.glyphSize,
                                  sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
     }
-    if (!kept) {
+    if (!scaledPicture) {
         letterbox.reset();
-    }
-    const bool copyWanted = !letterbox && !backBufferAge && backBufferCopyAllowed;
-    if (!copyWanted) {
-        backBufferCopy.reset();
-    } else if (!backBufferCopy) {
-        backBufferCopy = BackBufferCopy::make(size);
     }
     forgetPicture();
 }
@@ -390,7 +383,7 @@ void SfmlWindow::toggleFullscreen() {
                        request.title, fullscreen);
     applyWindowSettings();
     makeBatch();
-    kept.reset();
+    scaledPicture.reset();
     fitPictureToWindow();
 }
 

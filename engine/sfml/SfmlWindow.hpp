@@ -1,16 +1,16 @@
 // The one SFML window: draws each canvas the display hands over, glyph by glyph through the batch, and reports the
-// window's input. Only the parts of the picture whose glyphs changed are drawn again, over the frame before: the
-// window's back buffer holds it when the window system says so, or else a copy of it taken when it was drawn is put
-// back. A window of another size than asked for, or fullscreen, keeps the picture in a texture and shows it scaled
-// with its aspect kept, and pointer positions in the picture's pixels.
+// window's input. Only the parts of the picture whose glyphs changed are drawn again, over the frame before, where
+// the window system promises that the back buffer holds it: by telling its age, or by showing the back buffer
+// without swapping it away. Elsewhere every frame is drawn whole. A window of another size than asked for, or
+// fullscreen, keeps the picture in a texture and shows it scaled with its aspect kept, and pointer positions in the
+// picture's pixels.
 #pragma once
 
 #include "AudioSlots.hpp"
 #include "BackBufferAge.hpp"
-#include "BackBufferCopy.hpp"
 #include "FrameTiles.hpp"
 #include "GlyphBatch.hpp"
-#include "KeptPicture.hpp"
+#include "ScaledPicture.hpp"
 #include "Letterbox.hpp"
 #include "VisibleGlyphs.hpp"
 #include "WindowSystem.hpp"
@@ -55,9 +55,9 @@ private:
     // Called with the window right before each frame is shown, its back buffer holding the frame's picture; an
     // empty function stops the calls.
     void watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher);
-    // How the frame before is found from now on, at the size asked for: in the window's back buffer, with the age
-    // given for it, or else in a copy of the back buffer when one is allowed, or nowhere.
-    void keepPicturesBy(BackBufferAge age, bool copyAllowed);
+    // What the window system is taken to promise of the back buffer from now on: its age as told, or else its
+    // picture kept by the show, or else nothing.
+    void keepPicturesBy(BackBufferAge age, KeepingShow show);
 
     struct ShownFrame {
         std::uint64_t number = 0;           // 0: none
@@ -70,7 +70,7 @@ private:
     void applyWindowSettings();
     // Scaled into a letterbox when the window's size is not the one asked for.
     void fitPictureToWindow();
-    // A texture for the picture when the window is scaled; a copy of the back buffer when its age is not told.
+    // A texture for the picture while the window is scaled.
     void choosePictureKeeping();
     void toggleFullscreen();
     // False for a press on the bars around a scaled picture, which hits nothing.
@@ -82,19 +82,20 @@ private:
     sf::RenderTarget& pictureTarget();
     void drawGlyph(GlyphBatch& into, const Canvas::Glyph& glyph);
     void drawGlyphsSinceLast(const Canvas& canvas);
-    enum class FrameDrawn { NotKept, Unchanged, Changed };
-    // Brings the picture to the canvas so far, drawing only what changed when it still holds a frame shown.
-    FrameDrawn drawFrame(const Canvas& canvas);
+    // Brings the picture to the canvas so far, drawing only what changed when it still holds a frame shown. False
+    // when the frame is not to be kept.
+    bool drawFrame(const Canvas& canvas);
     void selectVisible(const Canvas& canvas);
     void sortIntoTiles(ShownFrame& frame);
-    // The frame the picture holds, a copy of it put back first; none when unknown.
+    // The frame the picture holds; none when unknown.
     ShownFrame* frameHeld();
     void drawWhole();
     // The plan's glyphs from glyphsBegin to glyphsEnd, drawn again kept to the area.
     void redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd);
-    void keepAsShown(FrameDrawn drawn);
+    void keepAsShown(bool keptAsShown);
     // The picture, when it is kept in a texture, into the window's back buffer.
-    void showKeptPicture();
+    void showScaledPicture();
+    void showBackBuffer();
     void startNextFrame();
 
     WindowRequest request;
@@ -106,9 +107,8 @@ private:
     std::size_t glyphsDrawn = 0; // of the canvas being drawn
     bool handedOver = false;     // someone may have drawn into the window this frame
     BackBufferAge backBufferAge; // empty when the window system does not tell
-    bool backBufferCopyAllowed = true;
-    std::unique_ptr<BackBufferCopy> backBufferCopy;
-    std::unique_ptr<KeptPicture> kept; // while the picture is scaled
+    KeepingShow keepingShow;     // empty when the window system offers none, or tells the age
+    std::unique_ptr<ScaledPicture> scaledPicture;
     std::uint64_t frameNumber = 1;
     std::unique_ptr<VisibleGlyphs> culling;
     ShownFrame drawing;

@@ -550,19 +550,18 @@ TEST_F(FrameSequenceTest, GameOverPicturesPilingOverMice) {
     });
 }
 
-// The back buffer painted over behind the display's back before every frame, as a window system that hands back
-// another buffer would. Without the window system's word a copy of the picture is put back, and the frame shows
-// exactly; the window system's word is taken as it is given, so a buffer it calls undefined draws whole and one it
-// calls the frame before draws nothing again.
-TEST_F(FrameSequenceTest, WhateverTheBackBufferHoldsAfterAFrameIsShown) {
+// The back buffer painted over behind the display's back before a frame, as a window system that hands back another
+// buffer would. The window system's word is taken as it is given: without one, or with a buffer it calls undefined,
+// the frame is drawn whole and shows exactly; one it calls the frame before draws nothing again.
+TEST_F(FrameSequenceTest, TheBackBufferIsWhatTheWindowSystemSaysItIs) {
     sf::RenderWindow& window = *displayWindow();
     qm::SfmlWindowProbe probe(*qm::openSfmlWindow());
     new GameStart;
     const PixelRect everywhere{0, 0, 1024, 768};
-    const auto showTitleOver = [&](float paintedFrom) {
+    const auto showTitlePaintedOver = [&] {
         world.draw();
         display.presentFrame();
-        paintBlueBelow(window, paintedFrom);
+        paintBlueBelow(window, 0.0f);
         world.draw();
         return ScreenCapture::ofFrameShown(display);
     };
@@ -572,18 +571,13 @@ TEST_F(FrameSequenceTest, WhateverTheBackBufferHoldsAfterAFrameIsShown) {
     const ScreenCapture plain = referencePicture(title);
     ASSERT_GE(plain.countNonBlack(everywhere), MinimumLitPixels);
 
-    probe.tellBackBufferAge({}, true);
-    for (const float paintedFrom : {0.0f, 1.0f, 700.0f}) {
-        SCOPED_TRACE("no word, a copy put back, painted from row " + std::to_string(paintedFrom));
-        expectSamePixels(showTitleOver(paintedFrom), plain);
-    }
-    probe.tellBackBufferAge([] { return 0u; });
-    expectSamePixels(showTitleOver(0.0f), plain);
-    probe.tellBackBufferAge([] { return 1u; });
-    EXPECT_GT(showTitleOver(0.0f).countWhere(everywhere, isBlue), 1024 * 700)
-        << "a frame the same as the one the window system says it holds draws nothing again";
     probe.tellBackBufferAge({});
-    expectSamePixels(showTitleOver(0.0f), plain);
+    expectSamePixels(showTitlePaintedOver(), plain);
+    probe.tellBackBufferAge([] { return 0u; });
+    expectSamePixels(showTitlePaintedOver(), plain);
+    probe.tellBackBufferAge([] { return 1u; });
+    EXPECT_GT(showTitlePaintedOver().countWhere(everywhere, isBlue), 1024 * 700)
+        << "a frame the same as the one the window system says it holds draws nothing again";
 }
 
 // Keeping a frame costs memory by the glyph that shows: one where more than 64 glyphs a cell on average show is drawn

@@ -26,12 +26,14 @@ void SfmlWindowProbe::watchFramesShown(std::function<void(const sf::RenderWindow
     probed.watchFramesShown(std::move(watcher));
 }
 
-void SfmlWindowProbe::tellBackBufferAge(BackBufferAge age, bool copyAllowed) {
-    probed.keepPicturesBy(std::move(age), copyAllowed);
+void SfmlWindowProbe::tellBackBufferAge(BackBufferAge age) {
+    probed.keepPicturesBy(std::move(age), {});
 }
 
 void SfmlWindowProbe::keepPicturesAsOpened() {
-    probed.keepPicturesBy(askWindowSystemForAge(*probed.window), true);
+    BackBufferAge age = askWindowSystemForAge(*probed.window);
+    KeepingShow show = age ? KeepingShow() : askWindowSystemForKeepingShow(*probed.window);
+    probed.keepPicturesBy(std::move(age), std::move(show));
 }
 
 } // namespace qm

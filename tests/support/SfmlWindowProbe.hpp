@@ -21,9 +21,9 @@ public:
     void forgetPicture();
     void setTileSize(int widthPixels, int heightPixels);
     void watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher);
-    // From now on the window system is taken to tell the back buffer's age as the function gives it, or to tell
-    // nothing when it is empty; no copy of the back buffer is kept unless allowed.
-    void tellBackBufferAge(BackBufferAge age, bool copyAllowed = false);
+    // From now on the window system is taken to tell the back buffer's age as the function gives it, or to promise
+    // nothing of it when the function is empty; frames are shown by swapping.
+    void tellBackBufferAge(BackBufferAge age);
     // Back to the window system's own word, as when the window opened.
     void keepPicturesAsOpened();
 

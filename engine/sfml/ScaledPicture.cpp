@@ -1,4 +1,4 @@
-#include "KeptPicture.hpp"
+#include "ScaledPicture.hpp"
 
 #include "SfmlCompat.hpp"
 
@@ -12,7 +12,7 @@ const sf::Color OpaqueBlack(0, 0, 0, 255);
 
 } // namespace
 
-std::unique_ptr<KeptPicture> KeptPicture::make(unsigned width, unsigned height, const sf::Font* font,
+std::unique_ptr<ScaledPicture> ScaledPicture::make(unsigned width, unsigned height, const sf::Font* font,
                                                unsigned characterSize, sf::Vector2f backgroundOffset,
                                                sf::Vector2f backgroundSize) {
     std::unique_ptr<sf::RenderTexture> texture = sfml::createRenderTexture(width, height);
@@ -20,29 +20,23 @@ std::unique_ptr<KeptPicture> KeptPicture::make(unsigned width, unsigned height, 
         return nullptr;
     }
     texture->clear(OpaqueBlack);
-    return std::unique_ptr<KeptPicture>(
-        new KeptPicture(std::move(texture), font, characterSize, backgroundOffset, backgroundSize));
+    return std::unique_ptr<ScaledPicture>(
+        new ScaledPicture(std::move(texture), font, characterSize, backgroundOffset, backgroundSize));
 }
 
-KeptPicture::KeptPicture(std::unique_ptr<sf::RenderTexture> pictureTexture, const sf::Font* font,
+ScaledPicture::ScaledPicture(std::unique_ptr<sf::RenderTexture> pictureTexture, const sf::Font* font,
                          unsigned characterSize, sf::Vector2f backgroundOffset, sf::Vector2f backgroundSize)
     : texture(std::move(pictureTexture)), glyphBatch(*texture, font, characterSize, backgroundOffset, backgroundSize) {}
 
-// Copied without blending, every pixel replaced. A picture scaled by a whole number keeps its pixels square and sharp;
-// any other scale blends neighbours.
-void KeptPicture::showIn(sf::RenderWindow& window, const std::optional<Letterbox>& letterbox) {
+// Copied without blending. A picture scaled by a whole number keeps its pixels square and sharp; any other scale
+// blends neighbours.
+void ScaledPicture::showIn(sf::RenderWindow& window, const Letterbox& letterbox) {
     glyphBatch.flush();
     texture->display();
-    const sf::Sprite picture(texture->getTexture());
-    if (!letterbox) {
-        texture->setSmooth(false);
-        window.draw(picture, sf::RenderStates(sf::BlendNone));
-        return;
-    }
-    texture->setSmooth(!letterbox->scalesByWholePixels());
-    window.setView(letterboxView(*letterbox, window.getSize(), sf::Vector2f(texture->getSize())));
+    texture->setSmooth(!letterbox.scalesByWholePixels());
+    window.setView(letterboxView(letterbox, window.getSize(), sf::Vector2f(texture->getSize())));
     window.clear(OpaqueBlack);
-    window.draw(picture, sf::RenderStates(sf::BlendNone));
+    window.draw(sf::Sprite(texture->getTexture()), sf::RenderStates(sf::BlendNone));
 }
 
 sf::View letterboxView(const Letterbox& letterbox, sf::Vector2u windowSize, sf::Vector2f pictureSize) {
