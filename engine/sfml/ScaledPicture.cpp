@@ -13,8 +13,8 @@ const sf::Color OpaqueBlack(0, 0, 0, 255);
 } // namespace
 
 std::unique_ptr<ScaledPicture> ScaledPicture::make(unsigned width, unsigned height, const sf::Font* font,
-                                               unsigned characterSize, sf::Vector2f backgroundOffset,
-                                               sf::Vector2f backgroundSize) {
+                                                   unsigned characterSize, sf::Vector2f backgroundOffset,
+                                                   sf::Vector2f backgroundSize) {
     std::unique_ptr<sf::RenderTexture> texture = sfml::createRenderTexture(width, height);
     if (!texture) {
         return nullptr;
@@ -25,7 +25,7 @@ std::unique_ptr<ScaledPicture> ScaledPicture::make(unsigned width, unsigned heig
 }
 
 ScaledPicture::ScaledPicture(std::unique_ptr<sf::RenderTexture> pictureTexture, const sf::Font* font,
-                         unsigned characterSize, sf::Vector2f backgroundOffset, sf::Vector2f backgroundSize)
+                             unsigned characterSize, sf::Vector2f backgroundOffset, sf::Vector2f backgroundSize)
     : texture(std::move(pictureTexture)), glyphBatch(*texture, font, characterSize, backgroundOffset, backgroundSize) {}
 
 // Copied without blending. A picture scaled by a whole number keeps its pixels square and sharp; any other scale

@@ -17,8 +17,8 @@ class ScaledPicture {
 public:
     // Nothing when the texture cannot be made. The batch is built as the window's is, with the same arguments.
     static std::unique_ptr<ScaledPicture> make(unsigned width, unsigned height, const sf::Font* font,
-                                             unsigned characterSize, sf::Vector2f backgroundOffset,
-                                             sf::Vector2f backgroundSize);
+                                               unsigned characterSize, sf::Vector2f backgroundOffset,
+                                               sf::Vector2f backgroundSize);
 
     sf::RenderTarget& target() { return *texture; }
     GlyphBatch& batch() { return glyphBatch; }
@@ -27,7 +27,7 @@ public:
 
 private:
     ScaledPicture(std::unique_ptr<sf::RenderTexture> texture, const sf::Font* font, unsigned characterSize,
-                sf::Vector2f backgroundOffset, sf::Vector2f backgroundSize);
+                  sf::Vector2f backgroundOffset, sf::Vector2f backgroundSize);
 
     std::unique_ptr<sf::RenderTexture> texture;
     GlyphBatch glyphBatch;

@@ -44,14 +44,6 @@ inline std::unique_ptr<sf::RenderTexture> createRenderTexture(unsigned width, un
     return texture;
 }
 
-inline std::unique_ptr<sf::Texture> createTexture(unsigned width, unsigned height) {
-    auto texture = std::make_unique<sf::Texture>();
-    if (!texture->resize({width, height})) {
-        return nullptr;
-    }
-    return texture;
-}
-
 inline sf::FloatRect rectOf(sf::Vector2f corner, sf::Vector2f size) {
     return sf::FloatRect(corner, size);
 }
@@ -103,14 +95,6 @@ inline void reopenWindow(sf::RenderWindow& window, unsigned width, unsigned heig
 
 inline std::unique_ptr<sf::RenderTexture> createRenderTexture(unsigned width, unsigned height) {
     auto texture = std::make_unique<sf::RenderTexture>();
-    if (!texture->create(width, height)) {
-        return nullptr;
-    }
-    return texture;
-}
-
-inline std::unique_ptr<sf::Texture> createTexture(unsigned width, unsigned height) {
-    auto texture = std::make_unique<sf::Texture>();
     if (!texture->create(width, height)) {
         return nullptr;
     }

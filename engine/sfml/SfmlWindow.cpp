@@ -57,8 +57,9 @@ SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
     : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
                                                         static_cast<unsigned>(request.heightPixels), request.title)),
       backBufferAge(askWindowSystemForAge(*window)),
-      keepingShow(backBufferAge ? KeepingShow() : askWindowSystemForKeepingShow(*window)), drawing{0, {}, tilesOf(request)},
-      shown{ShownFrame{0, {}, tilesOf(request)}, ShownFrame{0, {}, tilesOf(request)}} {
+      keepingShow(backBufferAge ? KeepingShow() : askWindowSystemForKeepingShow(*window)),
+      drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
+                                              ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();
     fitPictureToWindow();
@@ -368,7 +369,7 @@ void SfmlWindow::choosePictureKeeping() {
     } else if (!scaledPicture) {
         const sf::Vector2f cell(request.cellSize.x, request.cellSize.y);
         scaledPicture = ScaledPicture::make(size.x, size.y, font(), request.glyphSize,
-                                 sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
+                                            sf::Vector2f(-cell.x / 10.0f, cell.y / 5.0f), cell);
     }
     if (!scaledPicture) {
         letterbox.reset();

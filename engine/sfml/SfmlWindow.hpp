@@ -10,8 +10,8 @@
 #include "BackBufferAge.hpp"
 #include "FrameTiles.hpp"
 #include "GlyphBatch.hpp"
-#include "ScaledPicture.hpp"
 #include "Letterbox.hpp"
+#include "ScaledPicture.hpp"
 #include "VisibleGlyphs.hpp"
 #include "WindowSystem.hpp"
 
@@ -104,10 +104,10 @@ private:
     sf::Font glyphFont;
     bool fontOpen = false;
     std::unique_ptr<GlyphBatch> batch; // draws into the window
-    std::size_t glyphsDrawn = 0; // of the canvas being drawn
-    bool handedOver = false;     // someone may have drawn into the window this frame
-    BackBufferAge backBufferAge; // empty when the window system does not tell
-    KeepingShow keepingShow;     // empty when the window system offers none, or tells the age
+    std::size_t glyphsDrawn = 0;       // of the canvas being drawn
+    bool handedOver = false;           // someone may have drawn into the window this frame
+    BackBufferAge backBufferAge;       // empty when the window system does not tell
+    KeepingShow keepingShow;           // empty when the window system offers none, or tells the age
     std::unique_ptr<ScaledPicture> scaledPicture;
     std::uint64_t frameNumber = 1;
     std::unique_ptr<VisibleGlyphs> culling;

@@ -482,7 +482,8 @@ Glyphs pileLayer(RandomGlyphs& random, int kind) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 glyphs.push_back({{corner.x + static_cast<float>(x), corner.y + static_cast<float>(y)},
-                                  anyByte ? random.anyByte() : random.printable(), color});
+                                  anyByte ? random.anyByte() : random.printable(),
+                                  color});
             }
         }
     };
@@ -511,10 +512,10 @@ Glyphs pileLayer(RandomGlyphs& random, int kind) {
         break;
     default: // glyphs at fractional and off-grid positions, beside the grid's edges and past them
         for (int i = 0; i < 200; ++i) {
-            const float across = random.integer(0, 2) == 0 ? random.between(-1.5f, 81.0f)
-                                                           : static_cast<float>(random.integer(-1, 80));
-            const float down = random.integer(0, 2) == 0 ? random.between(-1.5f, 25.0f)
-                                                         : static_cast<float>(random.integer(-1, 24));
+            const float across =
+                random.integer(0, 2) == 0 ? random.between(-1.5f, 81.0f) : static_cast<float>(random.integer(-1, 80));
+            const float down =
+                random.integer(0, 2) == 0 ? random.between(-1.5f, 25.0f) : static_cast<float>(random.integer(-1, 24));
             glyphs.push_back({{across, down}, random.printable(), random.color()});
         }
     }
