@@ -118,17 +118,14 @@ struct Record {
     bool inWorld() const { return object && !outsider && !forgotten; }
 };
 
-// What the checks and the reactions ask of an event: found once a broadcast rather than once a receiver, since the
-// type is a string copied and compared at every question.
+// What the checks and the reactions ask of an event: found once a broadcast rather than once a receiver, since each
+// question compares the type text.
 struct EventFacts {
     explicit EventFacts(const qm::Event& event)
         : collision(dynamic_cast<const EventCollision*>(&event)), mouse(qm::asMouseEvent(event)),
-          keyboard(qm::asKeyboardEvent(event) != nullptr), view(qm::asViewEvent(event) != nullptr) {
-        const std::string type = event.getType();
-        step = type == qm::StepEventType;
-        collisionType = type == qm::CollisionEventType;
-        out = type == qm::OutEventType;
-    }
+          keyboard(qm::asKeyboardEvent(event) != nullptr), view(qm::asViewEvent(event) != nullptr),
+          step(event.hasType(qm::StepEventType)), collisionType(event.hasType(qm::CollisionEventType)),
+          out(event.hasType(qm::OutEventType)) {}
     // The kinds the fuzzer broadcasts.
     bool broadcastKind() const { return step || keyboard || mouse || view; }
 
@@ -136,9 +133,9 @@ struct EventFacts {
     const qm::EventMouse* mouse;
     bool keyboard;
     bool view;
-    bool step = false;
-    bool collisionType = false;
-    bool out = false;
+    bool step;
+    bool collisionType;
+    bool out;
 };
 
 // Kept from input to input so that an input allocates no record and no table entry: the records, with room for the
@@ -470,7 +467,8 @@ void Harness::noteEvent(Record& record, const EventFacts& event) {
         require(collision->mover == record.object || collision->other == record.object,
                 "a collision event goes to the mover and the object it touches");
         for (const qm::Object* party : {collision->mover, collision->other}) {
-            require(byObject.count(party) && byObject.at(party)->inWorld(), "both parties are alive and in the world");
+            const auto found = byObject.find(party);
+            require(found != byObject.end() && found->second->inWorld(), "both parties are alive and in the world");
         }
     }
     if (event.broadcastKind()) {
@@ -665,12 +663,7 @@ void Harness::checkCells(const qm::Canvas& canvas) {
     // anywhere when its position is not a number. Marking cells from the glyphs' side costs no allocation a check.
     constexpr int Cells = qm::Canvas::Columns * qm::Canvas::Rows;
     const auto index = [](int column, int row) { return static_cast<std::size_t>(row * qm::Canvas::Columns + column); };
-    std::array<qm::Canvas::Cell, Cells> cells;
-    for (int r = 0; r < qm::Canvas::Rows; ++r) {
-        for (int c = 0; c < qm::Canvas::Columns; ++c) {
-            cells[index(c, r)] = canvas.at(c, r);
-        }
-    }
+    const std::array<qm::Canvas::Cell, Cells>& cells = canvas.allCells();
     std::array<bool, Cells> explained{};
     for (const auto& glyph : canvas.glyphs()) {
         if (!std::isfinite(glyph.position.x) || !std::isfinite(glyph.position.y)) {
@@ -748,7 +741,7 @@ void Harness::queryWorld(Record* record) {
     const std::vector<qm::Object*> found = world.findByType(type);
     std::size_t matching = 0;
     for (const Record* candidate : live) {
-        matching += candidate->inWorld() && candidate->object->getType() == type ? 1 : 0;
+        matching += candidate->inWorld() && candidate->object->hasType(type) ? 1 : 0;
     }
     require(found.size() == matching, "findByType finds every object of the type in the world");
     for (qm::Object* object : found) {
