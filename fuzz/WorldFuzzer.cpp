@@ -193,6 +193,7 @@ private:
     void drawFrame();
     void change(Operation operation, Record& record);
     void queryWorld(Record* record);
+    void moveWatched(Record& record, Vec2 destination);
     void recordGlyph(Vec2 position);
     void cleanUp();
 
@@ -226,6 +227,11 @@ private:
     std::int32_t lastLayerDrawn = 0;
     bool updating = false;
     bool cleaning = false; // objects deleted directly at the end of an input
+    // A move made by the fuzzer itself: the collision events heard during it, by receiver, and the out events.
+    bool watchingMove = false;
+    std::vector<const qm::Object*> moveReceivers;
+    std::vector<const qm::Object*> expectedReceivers;
+    int outsHeard = 0;
     qm::Canvas frame;
     std::size_t glyphsRecorded = 0;
     qm::WorldManager& world = qm::WorldManager::instance();
@@ -470,6 +476,14 @@ void Harness::noteEvent(Record& record, const EventFacts& event) {
             const auto found = byObject.find(party);
             require(found != byObject.end() && found->second->inWorld(), "both parties are alive and in the world");
         }
+        if (watchingMove) {
+            moveReceivers.push_back(record.object);
+        }
+    }
+    if (event.out) {
+        require(!qm::boxesIntersect(qm::worldBox(*record.object), world.getBounds()),
+                "an object is told it is out only once its box has left the bounds");
+        outsHeard += watchingMove ? 1 : 0;
     }
     if (event.broadcastKind()) {
         require(record.lastEvent != broadcasts, "a broadcast reaches each object once");
@@ -749,6 +763,31 @@ void Harness::queryWorld(Record* record) {
     }
 }
 
+// The mover and each object it touches at the destination hear of the move, mover first, in the world's order; the
+// mover is told it is out when the move takes its box out of the bounds, and only then. No handler moves or reshapes
+// an object, so its box after the move is the one at the destination.
+void Harness::moveWatched(Record& record, Vec2 destination) {
+    qm::Object& object = *record.object;
+    const qm::BoundingBox bounds = world.getBounds();
+    const bool wasInside = qm::boxesIntersect(qm::worldBox(object), bounds);
+    expectedReceivers.clear();
+    if (object.getSolidity() != qm::Solidity::Intangible) {
+        for (const qm::Object* other : world.collisionsAt(&object, destination)) {
+            expectedReceivers.push_back(&object);
+            expectedReceivers.push_back(other);
+        }
+    }
+    moveReceivers.clear();
+    outsHeard = 0;
+    watchingMove = true;
+    const int moved = world.tryMove(&object, destination);
+    watchingMove = false;
+    require(moveReceivers == expectedReceivers,
+            "a move tells the mover and each object it touches, in the world's order, the mover first");
+    const bool left = moved == 0 && wasInside && !qm::boxesIntersect(qm::worldBox(object), bounds);
+    require(outsHeard == (left ? 1 : 0), "a move that takes an object's box out of the bounds tells it so once");
+}
+
 // What is queued goes through the deletion pass; the rest is deleted directly, as the world's own destructor does at
 // exit: queuing a full world again would scan its lists a million times. With nothing due, that update is left out:
 // it would only move objects, as the input's own updates do, and a full world of movers (NaN positions never equal
@@ -882,7 +921,7 @@ void Harness::change(Operation operation, Record& record) {
     }
     case Operation::Move:
         if (record.inWorld()) { // the world moves only its own objects
-            world.tryMove(&object, vec());
+            moveWatched(record, vec());
         }
         break;
     case Operation::Sprite:
