@@ -118,17 +118,14 @@ struct Record {
     bool inWorld() const { return object && !outsider && !forgotten; }
 };
 
-// What the checks and the reactions ask of an event: found once a broadcast rather than once a receiver, since the
-// type is a string copied and compared at every question.
+// What the checks and the reactions ask of an event: found once a broadcast rather than once a receiver, since each
+// question compares the type text.
 struct EventFacts {
     explicit EventFacts(const qm::Event& event)
         : collision(dynamic_cast<const EventCollision*>(&event)), mouse(qm::asMouseEvent(event)),
-          keyboard(qm::asKeyboardEvent(event) != nullptr), view(qm::asViewEvent(event) != nullptr) {
-        const std::string type = event.getType();
-        step = type == qm::StepEventType;
-        collisionType = type == qm::CollisionEventType;
-        out = type == qm::OutEventType;
-    }
+          keyboard(qm::asKeyboardEvent(event) != nullptr), view(qm::asViewEvent(event) != nullptr),
+          step(event.hasType(qm::StepEventType)), collisionType(event.hasType(qm::CollisionEventType)),
+          out(event.hasType(qm::OutEventType)) {}
     // The kinds the fuzzer broadcasts.
     bool broadcastKind() const { return step || keyboard || mouse || view; }
 
@@ -136,9 +133,9 @@ struct EventFacts {
     const qm::EventMouse* mouse;
     bool keyboard;
     bool view;
-    bool step = false;
-    bool collisionType = false;
-    bool out = false;
+    bool step;
+    bool collisionType;
+    bool out;
 };
 
 // Kept from input to input so that an input allocates no record and no table entry: the records, with room for the
@@ -196,6 +193,7 @@ private:
     void drawFrame();
     void change(Operation operation, Record& record);
     void queryWorld(Record* record);
+    void moveWatched(Record& record, Vec2 destination);
     void recordGlyph(Vec2 position);
     void cleanUp();
 
@@ -229,6 +227,11 @@ private:
     std::int32_t lastLayerDrawn = 0;
     bool updating = false;
     bool cleaning = false; // objects deleted directly at the end of an input
+    // A move made by the fuzzer itself: the collision events heard during it, by receiver, and the out events.
+    bool watchingMove = false;
+    std::vector<const qm::Object*> moveReceivers;
+    std::vector<const qm::Object*> expectedReceivers;
+    int outsHeard = 0;
     qm::Canvas frame;
     std::size_t glyphsRecorded = 0;
     qm::WorldManager& world = qm::WorldManager::instance();
@@ -470,8 +473,17 @@ void Harness::noteEvent(Record& record, const EventFacts& event) {
         require(collision->mover == record.object || collision->other == record.object,
                 "a collision event goes to the mover and the object it touches");
         for (const qm::Object* party : {collision->mover, collision->other}) {
-            require(byObject.count(party) && byObject.at(party)->inWorld(), "both parties are alive and in the world");
+            const auto found = byObject.find(party);
+            require(found != byObject.end() && found->second->inWorld(), "both parties are alive and in the world");
         }
+        if (watchingMove) {
+            moveReceivers.push_back(record.object);
+        }
+    }
+    if (event.out) {
+        require(!qm::boxesIntersect(qm::worldBox(*record.object), world.getBounds()),
+                "an object is told it is out only once its box has left the bounds");
+        outsHeard += watchingMove ? 1 : 0;
     }
     if (event.broadcastKind()) {
         require(record.lastEvent != broadcasts, "a broadcast reaches each object once");
@@ -665,12 +677,7 @@ void Harness::checkCells(const qm::Canvas& canvas) {
     // anywhere when its position is not a number. Marking cells from the glyphs' side costs no allocation a check.
     constexpr int Cells = qm::Canvas::Columns * qm::Canvas::Rows;
     const auto index = [](int column, int row) { return static_cast<std::size_t>(row * qm::Canvas::Columns + column); };
-    std::array<qm::Canvas::Cell, Cells> cells;
-    for (int r = 0; r < qm::Canvas::Rows; ++r) {
-        for (int c = 0; c < qm::Canvas::Columns; ++c) {
-            cells[index(c, r)] = canvas.at(c, r);
-        }
-    }
+    const std::array<qm::Canvas::Cell, Cells>& cells = canvas.allCells();
     std::array<bool, Cells> explained{};
     for (const auto& glyph : canvas.glyphs()) {
         if (!std::isfinite(glyph.position.x) || !std::isfinite(glyph.position.y)) {
@@ -748,12 +755,37 @@ void Harness::queryWorld(Record* record) {
     const std::vector<qm::Object*> found = world.findByType(type);
     std::size_t matching = 0;
     for (const Record* candidate : live) {
-        matching += candidate->inWorld() && candidate->object->getType() == type ? 1 : 0;
+        matching += candidate->inWorld() && candidate->object->hasType(type) ? 1 : 0;
     }
     require(found.size() == matching, "findByType finds every object of the type in the world");
     for (qm::Object* object : found) {
         require(byObject.count(object) && object->getType() == type, "findByType finds live objects of the type");
     }
+}
+
+// The mover and each object it touches at the destination hear of the move, mover first, in the world's order; the
+// mover is told it is out when the move takes its box out of the bounds, and only then. No handler moves or reshapes
+// an object, so its box after the move is the one at the destination.
+void Harness::moveWatched(Record& record, Vec2 destination) {
+    qm::Object& object = *record.object;
+    const qm::BoundingBox bounds = world.getBounds();
+    const bool wasInside = qm::boxesIntersect(qm::worldBox(object), bounds);
+    expectedReceivers.clear();
+    if (object.getSolidity() != qm::Solidity::Intangible) {
+        for (const qm::Object* other : world.collisionsAt(&object, destination)) {
+            expectedReceivers.push_back(&object);
+            expectedReceivers.push_back(other);
+        }
+    }
+    moveReceivers.clear();
+    outsHeard = 0;
+    watchingMove = true;
+    const int moved = world.tryMove(&object, destination);
+    watchingMove = false;
+    require(moveReceivers == expectedReceivers,
+            "a move tells the mover and each object it touches, in the world's order, the mover first");
+    const bool left = moved == 0 && wasInside && !qm::boxesIntersect(qm::worldBox(object), bounds);
+    require(outsHeard == (left ? 1 : 0), "a move that takes an object's box out of the bounds tells it so once");
 }
 
 // What is queued goes through the deletion pass; the rest is deleted directly, as the world's own destructor does at
@@ -889,7 +921,7 @@ void Harness::change(Operation operation, Record& record) {
     }
     case Operation::Move:
         if (record.inWorld()) { // the world moves only its own objects
-            world.tryMove(&object, vec());
+            moveWatched(record, vec());
         }
         break;
     case Operation::Sprite:

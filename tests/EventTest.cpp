@@ -64,6 +64,10 @@ TEST(Event, EachKindIsRecognisedAsItselfOnlyAndOnlyWhenItIsThatKind) {
     renamedStep.setType(qm::OutEventType);
     qm::EventView shoutedView("HP", 1); // type texts compare byte for byte
     shoutedView.setType("QM::VIEW");
+    qm::EventStep longerStep; // and whole: neither a prefix nor a longer text is the kind
+    longerStep.setType("steps");
+    EventOut shorterOut;
+    shorterOut.setType("ou");
 
     const struct {
         const char* name;
@@ -81,6 +85,8 @@ TEST(Event, EachKindIsRecognisedAsItselfOnlyAndOnlyWhenItIsThatKind) {
         {"plain named mouse", forgedMouse, "------"},
         {"step renamed out", renamedStep, "------"},
         {"view type text in capitals", shoutedView, "------"},
+        {"step type text with a letter more", longerStep, "------"},
+        {"out type text with a letter less", shorterOut, "------"},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(kindsRecognised(entry.event), entry.expected) << entry.name;

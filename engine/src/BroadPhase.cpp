@@ -92,7 +92,12 @@ void BroadPhase::remove(const Object* object) {
     freeSlots.push_back(slot);
 }
 
+// Nothing added since the last clear leaves nothing to clear: the world starts again at every level and test, and
+// the buckets are thousands.
 void BroadPhase::clear() {
+    if (entries.empty()) {
+        return;
+    }
     entries.clear();
     freeSlots.clear();
     slots.clear();

@@ -49,8 +49,10 @@ const Canvas::Cell& Canvas::at(int column, int row) const {
 
 std::string Canvas::row(int row) const {
     std::string line(Columns, ' ');
-    for (int column = 0; column < Columns; ++column) {
-        line[static_cast<std::size_t>(column)] = at(column, row).character;
+    if (onGrid(0, row)) {
+        for (int column = 0; column < Columns; ++column) {
+            line[static_cast<std::size_t>(column)] = cells[cellIndex(column, row)].character;
+        }
     }
     return line;
 }

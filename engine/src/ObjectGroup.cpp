@@ -30,18 +30,14 @@ int ObjectGroup::remove(const Object* object) {
         return -1;
     }
     const std::int32_t id = object->getId();
-    std::int32_t found = -1;
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = count - 1; i >= 0; --i) {
         if (items[static_cast<std::size_t>(i)]->getId() == id) {
-            found = i;
+            items.erase(items.begin() + i);
+            --count;
+            return 0;
         }
     }
-    if (found < 0) {
-        return -1;
-    }
-    items.erase(items.begin() + found);
-    --count;
-    return 0;
+    return -1;
 }
 
 void ObjectGroup::clear() {

@@ -32,6 +32,7 @@ void drawRow(Vec2 start, const std::string& row, Color color) {
 TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign, Color textColor)
     : text(shown), align(textAlign), color(textColor) {
     setType("TextObject");
+    markAsScreenObject();
     setSolidity(Solidity::Intangible);
     setPosition(cell);
 }

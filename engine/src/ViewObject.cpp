@@ -38,6 +38,7 @@ Vec2 anchorPosition(ScreenAnchor anchor, float width, float height, bool bordere
 
 ViewObject::ViewObject() {
     setType("ViewObject");
+    markAsScreenObject();
     setSolidity(Solidity::Intangible);
     setAnchor(ScreenAnchor::TopCenter);
 }

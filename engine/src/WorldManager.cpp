@@ -4,10 +4,9 @@
 
 #include <quillmote/Event.hpp>
 #include <quillmote/Object.hpp>
-#include <quillmote/TextObject.hpp>
-#include <quillmote/ViewObject.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 namespace qm {
 
@@ -17,8 +16,13 @@ bool takesPartInCollisions(const Object& object) {
     return object.getSolidity() != Solidity::Intangible;
 }
 
+// An object is on each list at most once. Searched from the end: the objects released in turn, at exit or by the
+// deletion pass, are those added last.
 void eraseFrom(std::vector<Object*>& list, const Object* object) {
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    const auto found = std::find(list.rbegin(), list.rend(), object);
+    if (found != list.rend()) {
+        list.erase(std::next(found).base());
+    }
 }
 
 } // namespace
@@ -107,7 +111,7 @@ void WorldManager::queueDeletion(Object* object) {
 std::vector<Object*> WorldManager::findByType(const std::string& wantedType) const {
     std::vector<Object*> found;
     for (Object* object : objects) {
-        if (object->getType() == wantedType) {
+        if (object->hasType(wantedType)) {
             found.push_back(object);
         }
     }
@@ -236,8 +240,7 @@ void WorldManager::draw() {
 
 // View and text objects belong to the screen, not the world: they are drawn wherever they stand.
 bool WorldManager::isVisible(Object* object) const {
-    return dynamic_cast<const ViewObject*>(object) != nullptr || dynamic_cast<const TextObject*>(object) != nullptr ||
-           boxesIntersect(worldBox(*object), viewport);
+    return object->isScreenObject() || boxesIntersect(worldBox(*object), viewport);
 }
 
 } // namespace qm

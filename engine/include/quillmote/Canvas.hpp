@@ -34,6 +34,8 @@ public:
 
     // Cells outside the grid read as never drawn.
     const Cell& at(int column, int row) const;
+    // Every cell, row by row: for whoever reads the whole grid.
+    const std::array<Cell, Columns * Rows>& allCells() const { return cells; }
     // One line per row, cells never drawn shown as blanks.
     std::string text() const;
     std::string row(int row) const;

@@ -24,8 +24,11 @@ public:
 
     void setType(const std::string& newType) { type = newType; }
     std::string getType() const { return type; }
-    // Compares without copying the type text.
-    bool hasType(const char* typeText) const { return type == typeText; }
+    // Compares without copying the type text; the lengths first, since the kinds' texts mostly differ in length.
+    bool hasType(const char* typeText) const {
+        const std::size_t length = std::char_traits<char>::length(typeText);
+        return type.size() == length && std::char_traits<char>::compare(type.data(), typeText, length) == 0;
+    }
 
 private:
     std::string type = UndefinedEventType;

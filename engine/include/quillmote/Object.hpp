@@ -31,6 +31,8 @@ public:
 
     void setType(const std::string& newType) { type = newType; }
     std::string getType() const { return type; }
+    // Compares without copying the type text.
+    bool hasType(const std::string& wantedType) const { return type == wantedType; }
 
     // Position, box and solidity are what collisions are found by: the world hears of every change to them.
     void setPosition(Vec2 newPosition);
@@ -68,7 +70,14 @@ public:
     void holdAnimation(bool hold);
     bool isAnimationHeld() const { return animation.slowdownCount == AnimationState::Frozen; }
 
+    // View and text objects, and those derived from them: they stand in screen cells and are drawn wherever the
+    // viewport is.
+    bool isScreenObject() const { return screenObject; }
+
 protected:
+    // Set once by the constructors of the screen's kinds, so that drawing asks a flag rather than the class.
+    void markAsScreenObject() { screenObject = true; }
+
     // One handler per kind of event; each ignores it unless overridden.
     virtual void onStep() {}
     // Key presses only: releases, which come with Settings::keyReleases, go to onKeyReleased.
@@ -91,6 +100,7 @@ private:
     Solidity solidity = Solidity::Blocking;
     AnimationState animation;
     BoundingBox box;
+    bool screenObject = false;
 };
 
 // The object's box placed at the given position.
