@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game's window as a desktop treats it, under a window manager (openbox): resized by it, the picture is scaled with
-# black bars and a click on SEND WAVE at its scaled place sends the wave; F11 takes it fullscreen, letterboxed, and
-# back; closed through the window manager, the game ends from the play field with exit code 0.
+# The game's window as a desktop treats it, under a window manager (openbox): moved, minimised and restored, covered and
+# uncovered, it shows the frame exactly; resized by it, the picture is scaled with black bars and a click on SEND WAVE
+# at its scaled place sends the wave; F11 takes it fullscreen, letterboxed, and back; closed through the window
+# manager, the game ends from the play field with exit code 0.
 set -u
 # The window manager runs on an X server of its own: one that has run a window manager keeps its traces on the root
 # window, which SFML reads whenever it opens a window, and the other tests share the server they were given.
@@ -18,7 +19,7 @@ export DISPLAY
 rm -f "$display_file"
 source "$(dirname "$0")/lib.sh"
 trap 'qm_cleanup; kill "$server" 2>/dev/null' EXIT
-for tool in openbox wmctrl convert; do
+for tool in openbox wmctrl convert xmessage; do
     command -v "$tool" >/dev/null || qm_fail "$tool is not installed"
 done
 
@@ -30,6 +31,23 @@ qm_retry 10 wmctrl -m >/dev/null || qm_fail "the window manager did not start"
 
 qm_start_play
 qm_pass "P shows the play field under the window manager"
+
+# Moved, minimised and restored, covered and uncovered: the picture is the frame each time. The heads-up line stays
+# still until a wave is sent, so it is what is compared.
+xdotool windowmove --sync "$qm_window" 60 40
+qm_wait_picture start "$QM_HEADS_UP_AREA"
+xdotool windowminimize --sync "$qm_window"
+xdotool windowactivate --sync "$qm_window" 2>/dev/null
+qm_wait_picture start "$QM_HEADS_UP_AREA"
+xmessage -geometry 900x300+100+600 "a window over the game" &
+cover=$!
+qm_pids+=("$cover")
+qm_retry 5 xdotool search --name '^xmessage$' >/dev/null || qm_fail "the covering window did not open"
+kill "$cover"
+qm_retry 5 qm_find_window || qm_fail "the game's window went away"
+xdotool windowactivate --sync "$qm_window" 2>/dev/null
+qm_wait_picture start "$QM_HEADS_UP_AREA"
+qm_pass "moved, minimised and restored, covered and uncovered, the heads-up line shows exactly"
 
 # Switching fullscreen opens the window again, under another id: it is looked up by its title each time.
 # Fullscreen opens the window again as a new X window, and for a moment the old one may still be there: the size
