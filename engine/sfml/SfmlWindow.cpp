@@ -56,13 +56,12 @@ std::size_t mostGlyphsKept(const WindowRequest& request) {
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
     : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
                                                         static_cast<unsigned>(request.heightPixels), request.title)),
-      backBufferAge(askWindowSystemForAge(*window)),
-      keepingShow(backBufferAge ? KeepingShow() : askWindowSystemForKeepingShow(*window)),
       drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
                                               ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();
     fitPictureToWindow();
+    keepPicturesAsTheWindowSystemSays();
 }
 
 void SfmlWindow::applyWindowSettings() {
@@ -233,17 +232,14 @@ void SfmlWindow::redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin
     sfml::clipNothing(target);
 }
 
-// A scaled picture is drawn whole again when the window was handed over: what was drawn into it is not shown.
 void SfmlWindow::present(const Canvas& canvas) {
-    if (handedOver && !scaledPicture) {
+    if (drawsStraightIntoWindow()) {
         drawGlyphsSinceLast(canvas);
         batch->flush();
         forgetPicture();
     } else {
-        if (handedOver) {
-            forgetPicture();
-        }
-        keepAsShown(drawFrame(canvas));
+        keepAsShown(drawPicture(canvas));
+        showScaledPicture();
     }
     if (frameWatcher) {
         frameWatcher(*window);
@@ -257,7 +253,14 @@ void SfmlWindow::keepAsShown(bool keptAsShown) {
     ShownFrame& older = shown[frameNumber % shown.size()];
     std::swap(older, drawing);
     older.number = keptAsShown ? frameNumber : 0;
-    showScaledPicture();
+}
+
+// A scaled picture is drawn whole again once the window was handed over: what was drawn into it is not shown.
+bool SfmlWindow::drawPicture(const Canvas& canvas) {
+    if (handedOver) {
+        forgetPicture();
+    }
+    return drawFrame(canvas);
 }
 
 void SfmlWindow::showScaledPicture() {
@@ -290,13 +293,10 @@ void SfmlWindow::forgetPicture() {
 }
 
 sf::RenderWindow& SfmlWindow::windowAfter(const Canvas& canvas) {
-    if (handedOver && !scaledPicture) {
+    if (drawsStraightIntoWindow()) {
         drawGlyphsSinceLast(canvas);
     } else {
-        if (handedOver) {
-            forgetPicture();
-        }
-        drawFrame(canvas);
+        drawPicture(canvas);
         showScaledPicture();
         glyphsDrawn = canvas.glyphs().size();
         handedOver = true;
@@ -314,6 +314,12 @@ void SfmlWindow::setTileSize(int widthPixels, int heightPixels) {
 
 void SfmlWindow::watchFramesShown(std::function<void(const sf::RenderWindow&)> watcher) {
     frameWatcher = std::move(watcher);
+}
+
+void SfmlWindow::keepPicturesAsTheWindowSystemSays() {
+    BackBufferAge age = askWindowSystemForAge(*window);
+    KeepingShow show = age ? KeepingShow() : askWindowSystemForKeepingShow(*window);
+    keepPicturesBy(std::move(age), std::move(show));
 }
 
 void SfmlWindow::keepPicturesBy(BackBufferAge age, KeepingShow show) {

@@ -58,6 +58,8 @@ private:
     // What the window system is taken to promise of the back buffer from now on: its age as told, or else its
     // picture kept by the show, or else nothing.
     void keepPicturesBy(BackBufferAge age, KeepingShow show);
+    // The age where the window system tells it, else its keeping show where it offers one.
+    void keepPicturesAsTheWindowSystemSays();
 
     struct ShownFrame {
         std::uint64_t number = 0;           // 0: none
@@ -92,6 +94,9 @@ private:
     void drawWhole();
     // The plan's glyphs from glyphsBegin to glyphsEnd, drawn again kept to the area.
     void redrawArea(const FrameTiles::Box& area, std::size_t glyphsBegin, std::size_t glyphsEnd);
+    // After a hand-over the canvas's later glyphs go straight into the window; a scaled picture is drawn again.
+    bool drawsStraightIntoWindow() const { return handedOver && !scaledPicture; }
+    bool drawPicture(const Canvas& canvas);
     void keepAsShown(bool keptAsShown);
     // The picture, when it is kept in a texture, into the window's back buffer.
     void showScaledPicture();

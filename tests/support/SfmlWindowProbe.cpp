@@ -31,9 +31,7 @@ void SfmlWindowProbe::tellBackBufferAge(BackBufferAge age) {
 }
 
 void SfmlWindowProbe::keepPicturesAsOpened() {
-    BackBufferAge age = askWindowSystemForAge(*probed.window);
-    KeepingShow show = age ? KeepingShow() : askWindowSystemForKeepingShow(*probed.window);
-    probed.keepPicturesBy(std::move(age), std::move(show));
+    probed.keepPicturesAsTheWindowSystemSays();
 }
 
 } // namespace qm
