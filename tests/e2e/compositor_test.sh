@@ -38,13 +38,10 @@ qm_launch "$(qm_scratch game)"
 qm_take_window
 qm_wait_picture title
 
-xmessage -geometry 900x700+0+0 "a window over the game" &
-cover=$!
-qm_pids+=("$cover")
-qm_retry 5 xdotool search --name '^xmessage$' >/dev/null || qm_fail "the covering window did not open"
+qm_open_cover 900x700+0+0
 sleep 0.5
 qm_shows title || qm_fail "the title changed under a window covering it"
-kill "$cover"
+kill "$qm_cover"
 sleep 0.5
 qm_shows title || qm_fail "the title changed once uncovered"
 qm_pass "covered and uncovered, the title shows exactly"

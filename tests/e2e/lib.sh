@@ -106,6 +106,14 @@ qm_point_into_window() {
     qm_point 512 384
 }
 
+# Opens another window (xmessage) at the geometry WIDTHxHEIGHT+X+Y, over the game's, and sets qm_cover to its pid.
+qm_open_cover() {
+    xmessage -geometry "$1" "a window over the game" &
+    qm_cover=$!
+    qm_pids+=("$qm_cover")
+    qm_retry 5 xdotool search --name '^xmessage$' >/dev/null || qm_fail "the covering window did not open"
+}
+
 qm_window_gone() { ! xdotool search --name "^$QM_WINDOW_TITLE\$" >/dev/null 2>&1; }
 
 # Moves the pointer to a pixel of the window's drawing area; keys go to the window under it. A synced move to where

@@ -39,11 +39,8 @@ qm_wait_picture start "$QM_HEADS_UP_AREA"
 xdotool windowminimize --sync "$qm_window"
 xdotool windowactivate --sync "$qm_window" 2>/dev/null
 qm_wait_picture start "$QM_HEADS_UP_AREA"
-xmessage -geometry 900x300+100+600 "a window over the game" &
-cover=$!
-qm_pids+=("$cover")
-qm_retry 5 xdotool search --name '^xmessage$' >/dev/null || qm_fail "the covering window did not open"
-kill "$cover"
+qm_open_cover 900x300+100+600
+kill "$qm_cover"
 qm_retry 5 qm_find_window || qm_fail "the game's window went away"
 xdotool windowactivate --sync "$qm_window" 2>/dev/null
 qm_wait_picture start "$QM_HEADS_UP_AREA"
