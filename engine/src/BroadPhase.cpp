@@ -31,6 +31,14 @@ bool takesPartInCollisions(const Object& object) {
     return object.getSolidity() != Solidity::Intangible;
 }
 
+template <class CellRange, class Visit> void forEachCell(const CellRange& cells, Visit visit) {
+    for (std::int32_t row = cells.top; row <= cells.bottom; ++row) {
+        for (std::int32_t column = cells.left; column <= cells.right; ++column) {
+            visit(column, row);
+        }
+    }
+}
+
 void eraseOne(std::vector<std::int32_t>& list, std::int32_t slot) {
     const auto at = std::find(list.begin(), list.end(), slot);
     *at = list.back();
@@ -75,48 +83,47 @@ void BroadPhase::add(Object* object) {
     entry = Entry{};
     entry.object = object;
     entry.order = nextOrder++;
-    slots[object] = slot;
+    object->collisionSlot = slot;
     markChanged(object); // placed at the next query, after its constructors have set it up
 }
 
-void BroadPhase::remove(const Object* object) {
-    const auto found = slots.find(object);
-    if (found == slots.end()) {
+void BroadPhase::remove(Object* object) {
+    const std::int32_t slot = object->collisionSlot;
+    if (slot < 0) {
         return;
     }
-    const std::int32_t slot = found->second;
-    slots.erase(found);
+    object->collisionSlot = -1;
     forgetChange(slot);
     unplace(slot);
     entries[static_cast<std::size_t>(slot)] = Entry{};
     freeSlots.push_back(slot);
 }
 
-// Nothing added since the last clear leaves nothing to clear: the world starts again at every level and test, and
-// the buckets are thousands.
+// Only the buckets in use are emptied: the world starts again at every level and test, and the buckets are thousands.
 void BroadPhase::clear() {
-    if (entries.empty()) {
-        return;
+    for (Entry& entry : entries) {
+        if (entry.object) {
+            entry.object->collisionSlot = -1;
+        }
+        if (entry.placement == Placement::Grid) {
+            forEachCell(entry.cells, [this](std::int32_t column, std::int32_t row) { bucket(column, row).clear(); });
+        }
     }
     entries.clear();
     freeSlots.clear();
-    slots.clear();
-    for (std::vector<std::int32_t>& cell : buckets) {
-        cell.clear();
-    }
     everywhere.clear();
     changedSlots.clear();
 }
 
 void BroadPhase::markChanged(const Object* object) {
-    const auto found = slots.find(object);
-    if (found == slots.end()) {
+    const std::int32_t slot = object->collisionSlot;
+    if (slot < 0) {
         return;
     }
-    Entry& entry = entries[static_cast<std::size_t>(found->second)];
+    Entry& entry = entries[static_cast<std::size_t>(slot)];
     if (entry.changedAt < 0) {
         entry.changedAt = static_cast<std::int32_t>(changedSlots.size());
-        changedSlots.push_back(found->second);
+        changedSlots.push_back(slot);
     }
 }
 
@@ -155,11 +162,7 @@ void BroadPhase::place(std::int32_t slot) {
         return;
     }
     entry.placement = Placement::Grid;
-    for (std::int32_t row = entry.cells.top; row <= entry.cells.bottom; ++row) {
-        for (std::int32_t column = entry.cells.left; column <= entry.cells.right; ++column) {
-            bucket(column, row).push_back(slot);
-        }
-    }
+    forEachCell(entry.cells, [&](std::int32_t column, std::int32_t row) { bucket(column, row).push_back(slot); });
 }
 
 void BroadPhase::unplace(std::int32_t slot) {
@@ -167,11 +170,7 @@ void BroadPhase::unplace(std::int32_t slot) {
     if (entry.placement == Placement::Everywhere) {
         eraseOne(everywhere, slot);
     } else if (entry.placement == Placement::Grid) {
-        for (std::int32_t row = entry.cells.top; row <= entry.cells.bottom; ++row) {
-            for (std::int32_t column = entry.cells.left; column <= entry.cells.right; ++column) {
-                eraseOne(bucket(column, row), slot);
-            }
-        }
+        forEachCell(entry.cells, [&](std::int32_t column, std::int32_t row) { eraseOne(bucket(column, row), slot); });
     }
     entry.placement = Placement::Nowhere;
 }
@@ -205,13 +204,11 @@ void BroadPhase::findTouching(const BoundingBox& box, const Object* except, Obje
     startQuery();
     const CellRange cells = cellsOf(box);
     if (fitsTheGrid(cells)) {
-        for (std::int32_t row = cells.top; row <= cells.bottom; ++row) {
-            for (std::int32_t column = cells.left; column <= cells.right; ++column) {
-                for (const std::int32_t slot : bucket(column, row)) {
-                    consider(slot, box, except);
-                }
+        forEachCell(cells, [&](std::int32_t column, std::int32_t row) {
+            for (const std::int32_t slot : bucket(column, row)) {
+                consider(slot, box, except);
             }
-        }
+        });
         for (const std::int32_t slot : everywhere) {
             consider(slot, box, except);
         }

@@ -5,7 +5,6 @@
 #include <quillmote/Common.hpp>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -19,9 +18,9 @@ public:
 
     // Each object added comes after those added before it: the order queries give.
     void add(Object* object);
-    void remove(const Object* object);
+    void remove(Object* object);
     void clear();
-    // Its position, box or solidity changed; unknown objects are ignored.
+    // Its position, box or solidity changed; objects not added are ignored.
     void markChanged(const Object* object);
 
     // Adds to `touched`, in the order they were added, the objects other than `except` that take part in collisions
@@ -60,7 +59,6 @@ private:
 
     std::vector<Entry> entries;
     std::vector<std::int32_t> freeSlots;
-    std::unordered_map<const Object*, std::int32_t> slots;
     std::vector<std::vector<std::int32_t>> buckets;
     std::vector<std::int32_t> everywhere;
     std::vector<std::int32_t> changedSlots;

@@ -89,6 +89,8 @@ protected:
     virtual void onView(const EventView&) {}
 
 private:
+    // Its slot in the world's collision index, so that the index finds it without a lookup.
+    friend class BroadPhase;
     static std::int32_t nextObjectId;
 
     std::int32_t id;
@@ -101,6 +103,7 @@ private:
     AnimationState animation;
     BoundingBox box;
     bool screenObject = false;
+    std::int32_t collisionSlot = -1; // none
 };
 
 // The object's box placed at the given position.
