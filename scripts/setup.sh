@@ -70,13 +70,18 @@ qm_example_leg() {
     (cd "$example_build" && "$@" ctest --output-on-failure -j "$(nproc)")
 }
 
+# The fuzz runs' AddressSanitizer settings. A freed block stays poisoned while 16 MB more are freed, far more than one
+# input frees, so a use after free within an input is still caught; the default 256 MB made every allocation land on
+# fresh pages, a fifth of the world target's time spent in page faults.
+QM_FUZZ_ASAN_OPTIONS=quarantine_size_mb=16
+
 # A fuzz run of the sprite loader for the given seconds, grown from the seed corpus (fuzz/corpus, the test fixtures
 # and the game's sprites). New corpus entries and crash files go to the build folder, never into the sources.
 qm_fuzz_sprites() {
     local build_dir=$1 seconds=$2
     mkdir -p "$build_dir/fuzz-corpus" "$build_dir/fuzz-artifacts"
-    "$build_dir/fuzz/SpriteFuzzer" -dict="$QM_ROOT/fuzz/sprite.dict" -max_len=16384 -rss_limit_mb=1024 \
-        -malloc_limit_mb=64 -max_total_time="$seconds" -print_final_stats=1 \
+    ASAN_OPTIONS=$QM_FUZZ_ASAN_OPTIONS "$build_dir/fuzz/SpriteFuzzer" -dict="$QM_ROOT/fuzz/sprite.dict" \
+        -max_len=16384 -rss_limit_mb=1024 -malloc_limit_mb=64 -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$build_dir/fuzz-artifacts/" "$build_dir/fuzz-corpus" "$QM_ROOT/fuzz/corpus" \
         "$QM_ROOT/tests/fixtures/sprites" "$QM_ROOT/Sprites"
 }
@@ -86,9 +91,9 @@ qm_fuzz_sprites() {
 qm_fuzz_world() {
     local build_dir=$1 seconds=$2
     mkdir -p "$build_dir/fuzz-corpus-world" "$build_dir/fuzz-artifacts"
-    "$build_dir/fuzz/WorldFuzzer" -max_len=4096 -rss_limit_mb=1024 -malloc_limit_mb=64 -max_total_time="$seconds" \
-        -print_final_stats=1 -artifact_prefix="$build_dir/fuzz-artifacts/world-" "$build_dir/fuzz-corpus-world" \
-        "$QM_ROOT/fuzz/corpus-world"
+    ASAN_OPTIONS=$QM_FUZZ_ASAN_OPTIONS "$build_dir/fuzz/WorldFuzzer" -max_len=4096 -rss_limit_mb=1024 \
+        -malloc_limit_mb=64 -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build_dir/fuzz-artifacts/world-" "$build_dir/fuzz-corpus-world" "$QM_ROOT/fuzz/corpus-world"
 }
 
 # The core, the game library and their tests built as Windows programs with mingw-w64 and run under wine, in the
