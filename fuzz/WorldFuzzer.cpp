@@ -741,16 +741,21 @@ void Harness::queryWorld(Record* record) {
     if (!record) {
         return;
     }
-    const qm::ObjectGroup touched = world.collisionsAt(record->object, vec());
-    std::uint64_t previous = 0;
-    for (std::int32_t i = 0; i < touched.size(); ++i) {
-        const auto found = byObject.find(touched[i]);
-        require(found != byObject.end() && found->second->inWorld(), "collisions are with objects in the world");
-        require(touched[i] != record->object, "an object does not touch itself");
-        require(touched[i]->getSolidity() != qm::Solidity::Intangible, "intangible objects touch nothing");
-        require(found->second->entered > previous, "collisions come in the world's order");
-        previous = found->second->entered;
+    // What testing every object in the world finds, in the world's order: the index may neither miss nor add one.
+    const Vec2 destination = vec();
+    const qm::ObjectGroup touched = world.collisionsAt(record->object, destination);
+    const qm::BoundingBox moved = qm::worldBox(*record->object, destination);
+    std::int32_t matched = 0;
+    for (const Record* candidate : inWorldOrder) {
+        const qm::Object* other = candidate->object;
+        if (candidate->inWorld() && other != record->object && other->getSolidity() != qm::Solidity::Intangible &&
+            qm::boxesIntersect(moved, qm::worldBox(*other))) {
+            require(matched < touched.size() && touched[matched] == other,
+                    "collisions are exactly what testing every object in the world finds, in the world's order");
+            ++matched;
+        }
     }
+    require(matched == touched.size(), "collisions are only with tangible objects in the world that touch the box");
     const std::string& type = Types[input.ConsumeIntegralInRange<std::size_t>(0, std::size(Types) - 1)];
     const std::vector<qm::Object*> found = world.findByType(type);
     std::size_t matching = 0;

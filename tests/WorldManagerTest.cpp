@@ -417,6 +417,10 @@ TEST_F(WorldManagerTest, AnObjectWaitingForRoomEntersAtTheEndOfTheUpdateThatFree
     EXPECT_TRUE(world.contains(waiting));
     world.draw();
     EXPECT_EQ(journal, (std::vector<int>{-8, 7}));
+    qm::Object* mover = members.back();
+    mover->setBox(UnitBox);
+    const qm::ObjectGroup touched = world.collisionsAt(mover, waiting->getPosition());
+    EXPECT_TRUE(touched.contains(waiting)) << "once in, it collides like any other";
 }
 
 TEST_F(WorldManagerTest, ShutdownForgetsObjectsWithoutDestroyingThem) {

@@ -74,9 +74,14 @@ void WorldManager::insertObject(Object* object) {
     if (objects.isFull()) {
         outsiders.push_back(object);
     } else {
-        objects.insert(object);
-        collisionIndex->add(object);
+        enter(object);
     }
+}
+
+// Into the list and the collision index together: an object in one and not the other would be drawn but never touched.
+void WorldManager::enter(Object* object) {
+    objects.insert(object);
+    collisionIndex->add(object);
 }
 
 void WorldManager::removeObject(Object* object) {
@@ -215,7 +220,7 @@ void WorldManager::destroyPendingObjects() {
 void WorldManager::admitWaitingObjects() {
     std::size_t admitted = 0;
     for (; admitted < waitingForRoom.size() && !objects.isFull(); ++admitted) {
-        objects.insert(waitingForRoom[admitted]);
+        enter(waitingForRoom[admitted]);
     }
     waitingForRoom.erase(waitingForRoom.begin(), waitingForRoom.begin() + static_cast<std::ptrdiff_t>(admitted));
 }

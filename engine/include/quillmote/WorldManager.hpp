@@ -81,6 +81,7 @@ private:
     void moveObjects();
     void destroyPendingObjects();
     void admitWaitingObjects();
+    void enter(Object* object);
     void releaseOutsiders();
     void forgetObjects();
     bool isVisible(Object* object) const;
