@@ -67,6 +67,22 @@ private:
     std::vector<std::uint8_t> charactersKeepingToCell; // by character, then cell
 };
 
+// Only a glyph at a whole cell puts its background exactly where the cell's spans say, bit for bit. Inline: every
+// glyph of a deep pile asks.
+inline int VisibleGlyphs::cellOf(const Canvas::Glyph& glyph) const {
+    const float x = glyph.position.x;
+    const float y = glyph.position.y;
+    if (!(x >= 0.0f && x < static_cast<float>(columns) && y >= 0.0f && y < static_cast<float>(rows))) {
+        return -1;
+    }
+    const auto column = static_cast<int>(x);
+    const auto row = static_cast<int>(y);
+    if (static_cast<float>(column) != x || static_cast<float>(row) != y) {
+        return -1;
+    }
+    return row * columns + column;
+}
+
 template <typename ChangedBy>
 bool VisibleGlyphs::keepsToItsCell(const Canvas::Glyph& glyph, int cell, ChangedBy& changedBy) {
     const std::size_t cells = coveredCells.size();
