@@ -3,9 +3,9 @@
 // the screen has cells, plus those off the grid, however deep the canvas is piled.
 //
 // Walking the glyphs from the last drawn back to the first, it keeps which pixels later backgrounds cover, and leaves
-// out a glyph when every pixel it can change is among them, and the ink of one whose ink can land only there. Most glyphs sit at whole cells, where a background covers
-// the same pixels as every other one drawn at that cell: those are kept as cells too, so that a deep pile at whole
-// cells costs a look at a few cells a glyph.
+// out a glyph when every pixel it can change is among them, and the ink of one whose ink can land only there. Most
+// glyphs sit at whole cells, where a background covers the same pixels as every other one drawn at that cell: those
+// are kept as cells too, so that a deep pile at whole cells costs a look at a few cells a glyph.
 #pragma once
 
 #include "PaintedPixels.hpp"
