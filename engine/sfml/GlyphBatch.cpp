@@ -148,14 +148,21 @@ GlyphBatch::Quad GlyphBatch::backgroundOf(sf::Vector2f origin) const {
     return {left, top, left + backgroundSize.x, top + backgroundSize.y};
 }
 
+std::optional<GlyphBatch::Quad> GlyphBatch::inkOf(sf::Vector2f origin, char character) {
+    const GlyphQuad* glyph = font ? &quadOf(character) : nullptr;
+    if (!glyph || !glyph->inked) {
+        return std::nullopt;
+    }
+    const Quad& box = glyph->box;
+    const float penX = sfml::glyphOriginAcross(origin.x);
+    return Quad{penX + box.left, origin.y + box.top, penX + box.right, origin.y + box.bottom};
+}
+
 GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char character) {
     Quad reach = backgroundOf(origin);
-    const GlyphQuad* glyph = font ? &quadOf(character) : nullptr;
-    if (glyph && glyph->inked) {
-        const Quad& box = glyph->box;
-        const float penX = sfml::glyphOriginAcross(origin.x);
-        reach = {std::min(reach.left, penX + box.left), std::min(reach.top, origin.y + box.top),
-                 std::max(reach.right, penX + box.right), std::max(reach.bottom, origin.y + box.bottom)};
+    if (const std::optional<Quad> ink = inkOf(origin, character)) {
+        reach = {std::min(reach.left, ink->left), std::min(reach.top, ink->top), std::max(reach.right, ink->right),
+                 std::max(reach.bottom, ink->bottom)};
     }
     return reach;
 }
@@ -202,6 +209,14 @@ std::optional<PaintedPixels::Box> GlyphBatch::pixelsChanged(sf::Vector2f origin,
         return std::nullopt;
     }
     return pixelCentresWithin(reachOf(origin, character), CentreMargin);
+}
+
+std::optional<PaintedPixels::Box> GlyphBatch::pixelsInked(sf::Vector2f origin, char character) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
+        return std::nullopt;
+    }
+    const std::optional<Quad> ink = inkOf(origin, character);
+    return ink ? pixelCentresWithin(*ink, CentreMargin) : std::nullopt;
 }
 
 std::optional<PaintedPixels::Box> GlyphBatch::pixelsCovered(sf::Vector2f origin) const {

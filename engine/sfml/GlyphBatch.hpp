@@ -35,6 +35,8 @@ public:
     // The pixels the cell, background or glyph, may change: those whose centres may lie within either; none when
     // none. Tighter than pixelsReached, which holds every pixel the bounds touch.
     std::optional<PaintedPixels::Box> pixelsChanged(sf::Vector2f origin, char character);
+    // The pixels the cell's glyph quad may change; none when it has no ink or changes no pixel.
+    std::optional<PaintedPixels::Box> pixelsInked(sf::Vector2f origin, char character);
     // The pixels the cell's background paints over whatever the renderer's last roundings; none when none.
     std::optional<PaintedPixels::Box> pixelsCovered(sf::Vector2f origin) const;
     // Whether the target's view puts one unit on one pixel, as the pixel boxes above take it to.
@@ -60,6 +62,8 @@ private:
     void preloadPrintableGlyphs();
     // The bounds of the cell's background and glyph together, relative to the target.
     Quad reachOf(sf::Vector2f origin, char character);
+    // The bounds of the glyph's quad, relative to the target; none without ink.
+    std::optional<Quad> inkOf(sf::Vector2f origin, char character);
     Quad backgroundOf(sf::Vector2f origin) const;
     // The pixels whose centres lie within the bounds widened (or narrowed) by the margin, clipped to the target.
     std::optional<PaintedPixels::Box> pixelCentresWithin(const Quad& bounds, float margin) const;

@@ -180,6 +180,7 @@ void SfmlWindow::selectVisible(const Canvas& canvas) {
     culling->select(
         canvas.glyphs(),
         [this, &drawn](const Canvas::Glyph& glyph) { return drawn.pixelsChanged(originOf(glyph), glyph.character); },
+        [this, &drawn](const Canvas::Glyph& glyph) { return drawn.pixelsInked(originOf(glyph), glyph.character); },
         [this, &drawn](const Canvas::Glyph& glyph) { return drawn.pixelsCovered(originOf(glyph)); }, drawing.visible);
 }
 

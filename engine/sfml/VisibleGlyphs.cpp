@@ -26,21 +26,6 @@ VisibleGlyphs::Side VisibleGlyphs::sideOf(int pixels, const std::vector<Span>& l
     return side;
 }
 
-// Only a glyph at a whole cell puts its background exactly where the cell's spans say, bit for bit.
-int VisibleGlyphs::cellOf(const Canvas::Glyph& glyph) const {
-    const float x = glyph.position.x;
-    const float y = glyph.position.y;
-    if (!(x >= 0.0f && x < static_cast<float>(columns) && y >= 0.0f && y < static_cast<float>(rows))) {
-        return -1;
-    }
-    const auto column = static_cast<int>(x);
-    const auto row = static_cast<int>(y);
-    if (static_cast<float>(column) != x || static_cast<float>(row) != y) {
-        return -1;
-    }
-    return row * columns + column;
-}
-
 // The pixels lie in the cells whose lines cover their first and last pixel on each side, and every cell between.
 bool VisibleGlyphs::inCoveredCells(const Box& pixels) const {
     const auto lines = [](const Side& side, int first, int end) -> std::optional<std::pair<int, int>> {

@@ -1,23 +1,10 @@
 #include <quillmote/Canvas.hpp>
 
-#include <cmath>
-#include <optional>
-
 namespace qm {
 
 namespace {
 
 const Canvas::Cell NeverDrawn{};
-
-// The comparisons are false for NaN, so a non-finite position never passes them; the float is converted only
-// once it is known to fit.
-std::optional<int> nearestIndex(float position, int count) {
-    const float index = std::floor(position + 0.5f);
-    if (!(index >= 0.0f && index < static_cast<float>(count))) {
-        return std::nullopt;
-    }
-    return static_cast<int>(index);
-}
 
 bool onGrid(int column, int row) {
     return column >= 0 && column < Canvas::Columns && row >= 0 && row < Canvas::Rows;
@@ -32,15 +19,6 @@ std::size_t cellIndex(int column, int row) {
 void Canvas::clear() {
     cells.fill(Cell{});
     drawOrder.clear();
-}
-
-void Canvas::record(Vec2 cellPosition, char character, Color color) {
-    drawOrder.push_back({cellPosition, character, color});
-    const std::optional<int> column = nearestIndex(cellPosition.x, Columns);
-    const std::optional<int> row = nearestIndex(cellPosition.y, Rows);
-    if (column && row) {
-        cells[cellIndex(*column, *row)] = {character, color, true};
-    }
 }
 
 const Canvas::Cell& Canvas::at(int column, int row) const {

@@ -1,4 +1,5 @@
-// Which glyphs of a frame show: piles at a cell, ink reaching a neighbour, glyphs between cells and off the grid.
+// Which glyphs of a frame show: piles at a cell, ink reaching a neighbour, glyphs between cells and off the grid,
+// and which of them show their background alone.
 #include "VisibleGlyphs.hpp"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,20 @@ std::optional<Box> changedBy(const qm::Canvas::Glyph& glyph) {
     return box;
 }
 
+// What its ink may change: its cell but 2 pixels at every side, with the reach of a 'W' and a 'T'; a blank has none.
+std::optional<Box> inkedBy(const qm::Canvas::Glyph& glyph) {
+    const std::optional<Box> changed = changedBy(glyph);
+    if (!changed || glyph.character == ' ') {
+        return std::nullopt;
+    }
+    const Box ink{changed->left + 2, changed->top + (glyph.character == 'T' ? 0 : 2),
+                  changed->right - (glyph.character == 'W' ? 0 : 2), changed->bottom - 2};
+    if (ink.left >= ink.right || ink.top >= ink.bottom) {
+        return std::nullopt;
+    }
+    return ink;
+}
+
 // What its background paints over: the pixels wholly inside its cell.
 std::optional<Box> paintedOverBy(const qm::Canvas::Glyph& glyph) {
     const float left = glyph.position.x * 10.0f;
@@ -48,11 +63,11 @@ std::optional<Box> paintedOverBy(const qm::Canvas::Glyph& glyph) {
                static_cast<int>(std::floor(left + 10.0f)), static_cast<int>(std::floor(top + 20.0f))};
 }
 
-// The glyphs by their characters, each drawn once in a frame.
+// The glyphs by their characters, each drawn once in a frame; one drawn as its background alone shows as a blank.
 std::string shown(const std::vector<qm::Canvas::Glyph>& frame) {
     qm::VisibleGlyphs visible = grid();
     std::vector<qm::Canvas::Glyph> kept;
-    visible.select(frame, changedBy, paintedOverBy, kept);
+    visible.select(frame, changedBy, inkedBy, paintedOverBy, kept);
     std::string characters;
     for (const qm::Canvas::Glyph& glyph : kept) {
         characters += glyph.character;
@@ -79,7 +94,8 @@ TEST(VisibleGlyphs, OnlyGlyphsNoLaterBackgroundsCoverShow) {
         {"ink reaching into a covered cell hides", {at(2, 1, 'W'), at(2, 1, 'a'), at(3, 1, 'b')}, "ab"},
         {"ink reaching where no background lies shows", {at(2, 0, 'T'), at(2, 0, 'a')}, "Ta"},
         {"ink reaching up into a covered row hides", {at(2, 1, 'T'), at(2, 0, 'a'), at(2, 1, 'b')}, "ab"},
-        {"pixels no background covers keep what was drawn there", {at(5, 1, 'a'), at(5, 1, 'b')}, "ab"},
+        {"pixels no background covers keep the background drawn there", {at(5, 1, 'a'), at(5, 1, 'b')}, " b"},
+        {"pixels no background covers keep ink reaching them", {at(5, 1, 'W'), at(5, 1, 'b')}, "Wb"},
         {"a glyph between cells shows while one of them is open", {at(2.5f, 1, 'a'), at(2, 1, 'b')}, "ab"},
         {"a glyph between cells hides under both", {at(2.5f, 1, 'a'), at(2, 1, 'b'), at(3, 1, 'c')}, "bc"},
         {"a glyph between cells hides neither", {at(2, 1, 'a'), at(3, 1, 'b'), at(2.5f, 1, 'c')}, "abc"},
@@ -89,7 +105,19 @@ TEST(VisibleGlyphs, OnlyGlyphsNoLaterBackgroundsCoverShow) {
         {"a pile between cells shows its last glyph", {at(2.5f, 1, 'a'), at(2.5f, 1, 'b'), at(2.5f, 1, 'c')}, "c"},
         {"a glyph a fraction of a row lower leaves the top of the cell shown",
          {at(2, 1, 'a'), at(2, 1.0001f, 'b')},
-         "ab"},
+         " b"},
+        {"ink reaching up into the top of the cell left shown stays", {at(2, 1, 'T'), at(2, 1.0001f, 'b')}, "Tb"},
+        {"ink under a later glyph at a cell is left out, the background reaching past it stays",
+         {at(2.1f, 1, 'a'), at(2, 1, 'b')},
+         " b"},
+        {"ink under a later glyph between cells is left out", {at(2.1f, 1, 'a'), at(2.05f, 1, 'b')}, " b"},
+        {"ink reaching past a later background stays", {at(2.1f, 1, 'W'), at(2, 1, 'b')}, "Wb"},
+        {"ink under two later glyphs together is left out",
+         {at(2.1f, 1, 'a'), at(1.8f, 1, 'b'), at(2.3f, 1.0001f, 'c')},
+         " bc"},
+        {"ink with a pixel left open between two later backgrounds stays",
+         {at(2.1f, 1, 'a'), at(1.8f, 1, 'b'), at(2.9f, 1.0001f, 'c')},
+         "abc"},
         {"a glyph partly past the window's left edge hides under the cell it reaches",
          {at(-0.5f, 1, 'a'), at(0, 1, 'b')},
          "b"},

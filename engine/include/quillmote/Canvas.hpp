@@ -43,8 +43,31 @@ public:
     const std::vector<Glyph>& glyphs() const { return drawOrder; }
 
 private:
+    // The cell a position rounds to along a side of `count` cells, or -1. The comparisons are false for NaN, so a
+    // non-finite position never passes them; the float is converted only once it is known to fit, where truncating
+    // rounds it down.
+    static int nearestIndex(float position, int count) {
+        const float shifted = position + 0.5f;
+        return shifted >= 0.0f && shifted < static_cast<float>(count) ? static_cast<int>(shifted) : -1;
+    }
+
     std::array<Cell, Columns * Rows> cells{};
     std::vector<Glyph> drawOrder;
 };
+
+// Inline, and field by field: deep piles of pictures record some 200,000 glyphs a frame, and copying the position in
+// whole stalls on the two floats it was just passed as.
+inline void Canvas::record(Vec2 cellPosition, char character, Color color) {
+    Glyph& glyph = drawOrder.emplace_back();
+    glyph.position.x = cellPosition.x;
+    glyph.position.y = cellPosition.y;
+    glyph.character = character;
+    glyph.color = color;
+    const int column = nearestIndex(cellPosition.x, Columns);
+    const int row = nearestIndex(cellPosition.y, Rows);
+    if (column >= 0 && row >= 0) {
+        cells[static_cast<std::size_t>(row * Columns + column)] = {character, color, true};
+    }
+}
 
 } // namespace qm
