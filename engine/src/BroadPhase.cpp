@@ -31,7 +31,7 @@ bool takesPartInCollisions(const Object& object) {
     return object.getSolidity() != Solidity::Intangible;
 }
 
-template <class CellRange, class Visit> void forEachCell(const CellRange& cells, Visit visit) {
+template <class Range, class Visit> void forEachCell(const Range& cells, Visit visit) {
     for (std::int32_t row = cells.top; row <= cells.bottom; ++row) {
         for (std::int32_t column = cells.left; column <= cells.right; ++column) {
             visit(column, row);

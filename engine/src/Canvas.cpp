@@ -10,10 +10,6 @@ bool onGrid(int column, int row) {
     return column >= 0 && column < Canvas::Columns && row >= 0 && row < Canvas::Rows;
 }
 
-std::size_t cellIndex(int column, int row) {
-    return static_cast<std::size_t>(row) * Canvas::Columns + static_cast<std::size_t>(column);
-}
-
 } // namespace
 
 void Canvas::clear() {

@@ -50,6 +50,9 @@ private:
         const float shifted = position + 0.5f;
         return shifted >= 0.0f && shifted < static_cast<float>(count) ? static_cast<int>(shifted) : -1;
     }
+    static std::size_t cellIndex(int column, int row) {
+        return static_cast<std::size_t>(row) * Columns + static_cast<std::size_t>(column);
+    }
 
     std::array<Cell, Columns * Rows> cells{};
     std::vector<Glyph> drawOrder;
@@ -66,7 +69,7 @@ inline void Canvas::record(Vec2 cellPosition, char character, Color color) {
     const int column = nearestIndex(cellPosition.x, Columns);
     const int row = nearestIndex(cellPosition.y, Rows);
     if (column >= 0 && row >= 0) {
-        cells[static_cast<std::size_t>(row * Columns + column)] = {character, color, true};
+        cells[cellIndex(column, row)] = {character, color, true};
     }
 }
 
