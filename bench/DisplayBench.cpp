@@ -30,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -40,6 +41,35 @@
 namespace {
 
 using Glyphs = std::vector<qm::Canvas::Glyph>;
+
+// A frame of a sequence as the game drew it: rows of glyphs, each drawn again with one call as sprites and texts draw
+// theirs.
+struct Frame {
+    struct Row {
+        qm::Vec2 origin;
+        qm::Color color;
+        std::size_t first; // in `characters`
+        std::size_t length;
+    };
+    std::string characters;
+    std::vector<Row> rows;
+};
+
+// The frame being drawn, in rows: a glyph continues the row before it when it has its colour and lies exactly
+// a cell further right, so drawing the rows again puts every glyph where it was (the view's corner is at 0, 0).
+Frame frameDrawn() {
+    Frame frame;
+    for (const qm::Canvas::Glyph& glyph : qm::DisplayManager::instance().canvas().glyphs()) {
+        Frame::Row* row = frame.rows.empty() ? nullptr : &frame.rows.back();
+        if (!row || glyph.color != row->color || glyph.position.y != row->origin.y ||
+            glyph.position.x != row->origin.x + static_cast<float>(row->length)) {
+            row = &frame.rows.emplace_back(Frame::Row{glyph.position, glyph.color, frame.characters.size(), 0});
+        }
+        frame.characters += glyph.character;
+        ++row->length;
+    }
+    return frame;
+}
 
 constexpr int SparseGlyphs = 200;
 constexpr int PlayFieldMice = 50;
@@ -116,7 +146,7 @@ Glyphs playFieldWithMice() {
 
     qm::DisplayManager& display = qm::DisplayManager::instance();
     world.draw();
-    Glyphs glyphs = display.canvas().glyphs();
+    Glyphs glyphs(display.canvas().glyphs().begin(), display.canvas().glyphs().end());
     display.presentFrame();
     std::printf("Play field: %zu mice on the path, %zu glyphs a frame\n", world.findByType("mouse").size(),
                 glyphs.size());
@@ -133,14 +163,14 @@ void runSteps(int steps) {
 }
 
 // The glyphs of the next frames, a step of the world each.
-std::vector<Glyphs> recordFrames(int frames) {
+std::vector<Frame> recordFrames(int frames) {
     qm::WorldManager& world = qm::WorldManager::instance();
     qm::DisplayManager& display = qm::DisplayManager::instance();
-    std::vector<Glyphs> recorded;
+    std::vector<Frame> recorded;
     for (int frame = 0; frame < frames; ++frame) {
         runSteps(1);
         world.draw();
-        recorded.push_back(display.canvas().glyphs());
+        recorded.push_back(frameDrawn());
         display.presentFrame();
     }
     return recorded;
@@ -148,7 +178,7 @@ std::vector<Glyphs> recordFrames(int frames) {
 
 // The glyphs of each frame the game draws while waves, sent a second apart, walk the field, with that many game-over
 // pictures over it: the frames a player sees, to be drawn again without the world's own work.
-std::vector<Glyphs> playFieldWithWaves(int waves, int gameOverPictures, int frames) {
+std::vector<Frame> playFieldWithWaves(int waves, int gameOverPictures, int frames) {
     qm::WorldManager& world = qm::WorldManager::instance();
     emptyWorld();
     buildPlayFieldScene();
@@ -159,18 +189,18 @@ std::vector<Glyphs> playFieldWithWaves(int waves, int gameOverPictures, int fram
     for (int picture = 0; picture < gameOverPictures; ++picture) {
         new GameOver;
     }
-    const std::vector<Glyphs> recorded = recordFrames(frames);
+    const std::vector<Frame> recorded = recordFrames(frames);
     std::printf("Play field with %d waves out and %d game-over pictures: %zu mice on the field, %zu to %zu glyphs a "
                 "frame\n",
-                waves, gameOverPictures, world.findByType("mouse").size(), recorded.front().size(),
-                recorded.back().size());
+                waves, gameOverPictures, world.findByType("mouse").size(), recorded.front().characters.size(),
+                recorded.back().characters.size());
     return recorded;
 }
 
 // The glyphs of each frame of the late game, as a player who sends a wave every second and a half drives it: waves
 // until the world is full, then, as every mouse that escapes after the last hit point leaves a picture in its
 // place, that many game-over pictures over the mice still walking.
-std::vector<Glyphs> lateGame(int gameOverPictures, int frames) {
+std::vector<Frame> lateGame(int gameOverPictures, int frames) {
     qm::WorldManager& world = qm::WorldManager::instance();
     qm::ScoreManager::instance().start();
     emptyWorld();
@@ -188,22 +218,22 @@ std::vector<Glyphs> lateGame(int gameOverPictures, int frames) {
         new GameOver;
     }
     runSteps(1);
-    const std::vector<Glyphs> recorded = recordFrames(frames);
+    const std::vector<Frame> recorded = recordFrames(frames);
     std::printf("Late game, %d waves sent: %d objects, %zu mice, %d game-over pictures, %zu to %zu glyphs a frame\n",
                 waves, static_cast<int>(world.listObjects().size()), world.findByType("mouse").size(), pictures(),
-                recorded.front().size(), recorded.back().size());
+                recorded.front().characters.size(), recorded.back().characters.size());
     return recorded;
 }
 
 // The title screen as the game shows it while it waits for a key.
-Glyphs stillTitle() {
+Frame stillTitle() {
     emptyWorld();
     new GameStart;
     qm::WorldManager::instance().draw();
     qm::DisplayManager& display = qm::DisplayManager::instance();
-    Glyphs glyphs = display.canvas().glyphs();
+    Frame frame = frameDrawn();
     display.presentFrame();
-    return glyphs;
+    return frame;
 }
 
 void drawFrames(benchmark::State& state, Heap heap, const std::function<void()>& drawFrame) {
@@ -216,6 +246,14 @@ void drawFrames(benchmark::State& state, Heap heap, const std::function<void()>&
     }
     state.counters["pageFaults"] =
         benchmark::Counter(static_cast<double>(minorPageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
+}
+
+void drawRows(const Frame& frame) {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    const std::string_view characters = frame.characters;
+    for (const Frame::Row& row : frame.rows) {
+        display.drawRow(row.origin, 0, characters.substr(row.first, row.length), row.color);
+    }
 }
 
 void drawBatched(const Glyphs& glyphs) {
@@ -250,7 +288,7 @@ constexpr Drawing Whole{"Whole", 0, 0};
 constexpr Drawing Drawings[] = {Whole, {"Cells16", 16, 32}, {"Tiles128", 128, 32}, {"Rows1024", 1024, 32}};
 
 // Frames drawn one after another, the sequence starting over when it ends.
-void registerSequence(const std::string& sequence, const std::vector<Glyphs>& frames, Drawing drawing) {
+void registerSequence(const std::string& sequence, const std::vector<Frame>& frames, Drawing drawing) {
     const std::string name = sequence + "/" + drawing.name;
     benchmark::RegisterBenchmark(name.c_str(),
                                  [&frames, drawing](benchmark::State& state) {
@@ -263,7 +301,7 @@ void registerSequence(const std::string& sequence, const std::vector<Glyphs>& fr
                                          if (drawing.tileWidth == 0) {
                                              window.forgetPicture();
                                          }
-                                         drawBatched(frames[next]);
+                                         drawRows(frames[next]);
                                          next = (next + 1) % frames.size();
                                      });
                                  })
@@ -391,14 +429,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The game's sprites did not fit in the sprite table\n");
         return 1;
     }
-    const std::vector<Glyphs> title{stillTitle()};
-    const std::vector<Glyphs> eightWaves = playFieldWithWaves(8, 0, PlayFieldFrames);
+    const std::vector<Frame> title{stillTitle()};
+    const std::vector<Frame> eightWaves = playFieldWithWaves(8, 0, PlayFieldFrames);
     // The end of a long game: every mouse that escapes after the last hit point adds a picture.
-    const std::vector<Glyphs> gameOverPile = playFieldWithWaves(8, 100, PlayFieldFrames);
+    const std::vector<Frame> gameOverPile = playFieldWithWaves(8, 100, PlayFieldFrames);
     // A full world, and the same as hit points ran out long ago.
-    const std::vector<Glyphs> lateFull = lateGame(0, LateGameFrames);
-    const std::vector<Glyphs> late100 = lateGame(100, LateGameFrames);
-    const std::vector<Glyphs> late300 = lateGame(300, LateGameFrames);
+    const std::vector<Frame> lateFull = lateGame(0, LateGameFrames);
+    const std::vector<Frame> late100 = lateGame(100, LateGameFrames);
+    const std::vector<Frame> late300 = lateGame(300, LateGameFrames);
     const Glyphs playField = playFieldWithMice(); // its world stays, to be drawn by its objects
 
     // The play field is drawn batched by its objects, as in the game; the reference draws the glyphs they drew.

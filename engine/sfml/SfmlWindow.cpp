@@ -133,7 +133,7 @@ void SfmlWindow::drawGlyph(GlyphBatch& into, const Canvas::Glyph& glyph) {
 
 // Straight into the window, after what was drawn into it behind the picture's back.
 void SfmlWindow::drawGlyphsSinceLast(const Canvas& canvas) {
-    const std::vector<Canvas::Glyph>& glyphs = canvas.glyphs();
+    const BlockList<Canvas::Glyph>& glyphs = canvas.glyphs();
     for (; glyphsDrawn < glyphs.size(); ++glyphsDrawn) {
         drawGlyph(*batch, glyphs[glyphsDrawn]);
     }
@@ -174,7 +174,7 @@ void SfmlWindow::selectVisible(const Canvas& canvas) {
     drawing.sorted = false;
     GlyphBatch& drawn = pictureBatch();
     if (!drawn.viewsPixelForPixel()) {
-        drawing.visible = canvas.glyphs();
+        drawing.visible.assign(canvas.glyphs().begin(), canvas.glyphs().end());
         return;
     }
     culling->select(

@@ -41,7 +41,7 @@ public:
     // its ink may change, none without ink; `paintedOverBy(glyph)` those its background paints over whatever the
     // renderer's roundings.
     template <typename ChangedBy, typename InkedBy, typename PaintedOverBy>
-    void select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy changedBy, InkedBy inkedBy,
+    void select(const BlockList<Canvas::Glyph>& glyphs, ChangedBy changedBy, InkedBy inkedBy,
                 PaintedOverBy paintedOverBy, std::vector<Canvas::Glyph>& visible);
 
 private:
@@ -109,28 +109,31 @@ bool VisibleGlyphs::keepsToItsCell(const Canvas::Glyph& glyph, int cell, Changed
 // Left out or not, a glyph shows nothing drawn before it where its background lies: where it is left out, glyphs
 // after it cover that too. A glyph in a pile at a whole cell usually costs a look at its cell and character.
 template <typename ChangedBy, typename InkedBy, typename PaintedOverBy>
-void VisibleGlyphs::select(const std::vector<Canvas::Glyph>& glyphs, ChangedBy changedBy, InkedBy inkedBy,
+void VisibleGlyphs::select(const BlockList<Canvas::Glyph>& glyphs, ChangedBy changedBy, InkedBy inkedBy,
                            PaintedOverBy paintedOverBy, std::vector<Canvas::Glyph>& visible) {
     visible.clear();
     std::fill(coveredCells.begin(), coveredCells.end(), std::uint8_t{0});
     coveredPixels.clear();
-    for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
-        const int cell = cellOf(*glyph);
-        if (cell >= 0 && coveredCells[static_cast<std::size_t>(cell)] != 0 && keepsToItsCell(*glyph, cell, changedBy)) {
-            continue;
+    glyphs.forEachRunBackward([&](const Canvas::Glyph* first, const Canvas::Glyph* end) {
+        for (const Canvas::Glyph* glyph = end; glyph-- != first;) {
+            const int cell = cellOf(*glyph);
+            if (cell >= 0 && coveredCells[static_cast<std::size_t>(cell)] != 0 &&
+                keepsToItsCell(*glyph, cell, changedBy)) {
+                continue;
+            }
+            const std::optional<Box> changes = changedBy(*glyph);
+            if (changes && !covered(*changes)) {
+                const std::optional<Box> ink = inkedBy(*glyph);
+                visible.push_back(ink && covered(*ink) ? Canvas::Glyph{glyph->position, BackgroundOnly, glyph->color}
+                                                       : *glyph);
+            }
+            if (cell >= 0) {
+                cover(cell);
+            } else if (const std::optional<Box> paintedOver = paintedOverBy(*glyph)) {
+                coveredPixels.mark(*paintedOver);
+            }
         }
-        const std::optional<Box> changes = changedBy(*glyph);
-        if (changes && !covered(*changes)) {
-            const std::optional<Box> ink = inkedBy(*glyph);
-            visible.push_back(ink && covered(*ink) ? Canvas::Glyph{glyph->position, BackgroundOnly, glyph->color}
-                                                   : *glyph);
-        }
-        if (cell >= 0) {
-            cover(cell);
-        } else if (const std::optional<Box> paintedOver = paintedOverBy(*glyph)) {
-            coveredPixels.mark(*paintedOver);
-        }
-    }
+    });
     std::reverse(visible.begin(), visible.end());
 }
 

@@ -4,6 +4,7 @@
 #include <quillmote/Sprite.hpp>
 
 #include <algorithm>
+#include <string_view>
 
 namespace qm {
 
@@ -19,11 +20,11 @@ int AnimationState::drawFrame(Vec2 position) {
     const std::int64_t area = width > 0 && frame.height > 0 ? std::int64_t{width} * frame.height : 0;
     const std::int64_t cells = std::min(area, static_cast<std::int64_t>(frame.text.size()));
     DisplayManager& display = DisplayManager::instance();
-    for (std::int64_t i = 0; i < cells; ++i) {
-        const auto x = static_cast<std::int32_t>(i % width);
-        const auto y = static_cast<std::int32_t>(i / width);
-        const Vec2 cell{position.x + static_cast<float>(x - centreX), position.y + static_cast<float>(y - centreY)};
-        display.drawGlyph(cell, frame.text[static_cast<std::size_t>(i)], sprite->getColor());
+    const std::string_view text = frame.text;
+    for (std::int64_t first = 0, y = 0; first < cells; first += width, ++y) {
+        const Vec2 origin{position.x, position.y + static_cast<float>(static_cast<std::int32_t>(y) - centreY)};
+        const auto length = static_cast<std::size_t>(std::min<std::int64_t>(width, cells - first));
+        display.drawRow(origin, -centreX, text.substr(static_cast<std::size_t>(first), length), sprite->getColor());
     }
     if (slowdownCount == Frozen) {
         return -1;

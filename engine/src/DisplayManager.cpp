@@ -86,6 +86,19 @@ int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
     return hasWindow() && isFinite(relative) ? 0 : -1;
 }
 
+int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color) {
+    const BoundingBox view = WorldManager::instance().getViewport();
+    const float y = origin.y - view.corner.y;
+    Canvas& frame = frames[drawing];
+    bool finite = true;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const Vec2 relative{origin.x + static_cast<float>(firstColumn + static_cast<int>(i)) - view.corner.x, y};
+        frame.record(relative, characters[i], color);
+        finite = finite && isFinite(relative);
+    }
+    return hasWindow() && finite ? 0 : -1;
+}
+
 int DisplayManager::drawText(Vec2 position, const std::string& text, Color color) {
     const auto length = static_cast<std::int32_t>(text.size());
     const float firstColumn = position.x - static_cast<float>(length / 2);

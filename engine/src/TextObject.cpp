@@ -21,10 +21,7 @@ float firstColumn(float cell, std::size_t length, TextAlign align) {
 }
 
 void drawRow(Vec2 start, const std::string& row, Color color) {
-    DisplayManager& display = DisplayManager::instance();
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        display.drawGlyph({start.x + static_cast<float>(i), start.y}, row[i], color);
-    }
+    DisplayManager::instance().drawRow(start, 0, row, color);
 }
 
 } // namespace

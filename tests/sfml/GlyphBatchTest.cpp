@@ -71,7 +71,7 @@ protected:
         SCOPED_TRACE(layout);
         drawFrame();
         const ScreenCapture batched(display);
-        const std::vector<qm::Canvas::Glyph> glyphs = display.canvas().glyphs();
+        const std::vector<qm::Canvas::Glyph> glyphs(display.canvas().glyphs().begin(), display.canvas().glyphs().end());
         display.presentFrame();
         const ScreenCapture plain = referencePicture(glyphs);
 
@@ -356,7 +356,7 @@ protected:
         std::vector<ScreenCapture> shown;
         for (int frame = 0; frame < frameCount; ++frame) {
             drawFrame(frame);
-            drawn.push_back(display.canvas().glyphs());
+            drawn.emplace_back(display.canvas().glyphs().begin(), display.canvas().glyphs().end());
             shown.push_back(ScreenCapture::ofFrameShown(display));
         }
         int litFrames = 0;
@@ -567,7 +567,7 @@ TEST_F(FrameSequenceTest, TheBackBufferIsWhatTheWindowSystemSaysItIs) {
         return ScreenCapture::ofFrameShown(display);
     };
     world.draw();
-    const Glyphs title = display.canvas().glyphs();
+    const Glyphs title(display.canvas().glyphs().begin(), display.canvas().glyphs().end());
     display.presentFrame();
     const ScreenCapture plain = referencePicture(title);
     ASSERT_GE(plain.countNonBlack(everywhere), MinimumLitPixels);
@@ -664,7 +664,7 @@ TEST_F(FrameSequenceTest, ABackBufferHoldingTheFrameBeforeLast) {
         putBack(beforeLast);
         toldAge = 2;
         nextFrame();
-        const Glyphs drawn = display.canvas().glyphs();
+        const Glyphs drawn(display.canvas().glyphs().begin(), display.canvas().glyphs().end());
         const ScreenCapture shown = ScreenCapture::ofFrameShown(display);
         const ScreenCapture plain = referencePicture(drawn);
         if (paintedOver) {

@@ -65,9 +65,13 @@ std::optional<Box> paintedOverBy(const qm::Canvas::Glyph& glyph) {
 
 // The glyphs by their characters, each drawn once in a frame; one drawn as its background alone shows as a blank.
 std::string shown(const std::vector<qm::Canvas::Glyph>& frame) {
+    qm::BlockList<qm::Canvas::Glyph> drawn;
+    for (const qm::Canvas::Glyph& glyph : frame) {
+        drawn.emplace_back() = glyph;
+    }
     qm::VisibleGlyphs visible = grid();
     std::vector<qm::Canvas::Glyph> kept;
-    visible.select(frame, changedBy, inkedBy, paintedOverBy, kept);
+    visible.select(drawn, changedBy, inkedBy, paintedOverBy, kept);
     std::string characters;
     for (const qm::Canvas::Glyph& glyph : kept) {
         characters += glyph.character;

@@ -2,11 +2,11 @@
 // drawn last. The window side draws it; tests read it as text without a window.
 #pragma once
 
+#include "BlockList.hpp"
 #include "Common.hpp"
 
 #include <array>
 #include <string>
-#include <vector>
 
 namespace qm {
 
@@ -40,7 +40,7 @@ public:
     std::string text() const;
     std::string row(int row) const;
     // Every glyph recorded since the last clear, the first one first.
-    const std::vector<Glyph>& glyphs() const { return drawOrder; }
+    const BlockList<Glyph>& glyphs() const { return drawOrder; }
 
 private:
     // The cell a position rounds to along a side of `count` cells, or -1. The comparisons are false for NaN, so a
@@ -55,7 +55,7 @@ private:
     }
 
     std::array<Cell, Columns * Rows> cells{};
-    std::vector<Glyph> drawOrder;
+    BlockList<Glyph> drawOrder;
 };
 
 // Inline, and field by field: deep piles of pictures record some 200,000 glyphs a frame, and copying the position in

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -37,6 +38,9 @@ public:
     // Lands in the frame being drawn, window or not; -1 while there is no window, or at a position that is not a
     // finite number.
     int drawGlyph(Vec2 position, char character, Color color);
+    // The characters side by side, the i-th at `firstColumn + i` cells right of the origin: the same glyphs as
+    // drawing each so, for a fraction of the cost. Sprites and texts draw their rows this way.
+    int drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color);
     // Centred on the position; always 0.
     int drawText(Vec2 position, const std::string& text, Color color);
     // Shows the frame drawn so far when there is a window, and starts the next frame empty.
