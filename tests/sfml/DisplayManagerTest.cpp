@@ -20,8 +20,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -225,14 +227,44 @@ TEST_F(DisplayTest, AGlyphOrTextWithoutACellDrawsNothing) {
             const bool finite = std::isfinite(value);
             EXPECT_EQ(display.drawGlyph(position, '#', Color::White), finite ? 0 : -1);
             EXPECT_EQ(display.drawText(position, "text", Color::White), 0);
+            EXPECT_EQ(display.drawRow(position, -1, "row", Color::White), finite ? 0 : -1);
             EXPECT_EQ(display.canvas().text(), blankScreen);
-            EXPECT_EQ(display.canvas().glyphs().size(), 5u);
+            EXPECT_EQ(display.canvas().glyphs().size(), 8u);
             EXPECT_EQ(ScreenCapture(display).countNonBlack(everywhere), 0);
             display.presentFrame();
         }
     }
     ASSERT_EQ(display.drawGlyph({3.0f, 3.0f}, '#', Color::White), 0);
     EXPECT_GT(ScreenCapture(display).countNonBlack(cellBackgroundPixels(display, 3, 3)), 0);
+}
+
+// Sprites and texts draw rows; a row must put each glyph, to the bit, where drawing it alone puts it.
+TEST_F(DisplayTest, ARowLandsEachGlyphWhereDrawingItAloneDoes) {
+    qm::WorldManager::instance().setViewport({{10.3f, 5.7f}, 80.0f, 24.0f});
+    const std::string row = "a row of glyphs";
+    const auto drawn = [this] {
+        std::vector<qm::Canvas::Glyph> glyphs(display.canvas().glyphs().begin(), display.canvas().glyphs().end());
+        display.presentFrame();
+        return glyphs;
+    };
+    for (const qm::Vec2 origin : {qm::Vec2{13.37f, 7.91f}, qm::Vec2{-0.7f, 30.1f}, qm::Vec2{1e7f + 1.0f, 8.0f}}) {
+        for (const int firstColumn : {-7, 0, 3}) {
+            SCOPED_TRACE(std::to_string(origin.x) + ", " + std::to_string(firstColumn));
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                display.drawGlyph({origin.x + static_cast<float>(firstColumn + static_cast<int>(i)), origin.y}, row[i],
+                                  Color::Cyan);
+            }
+            const std::vector<qm::Canvas::Glyph> alone = drawn();
+            EXPECT_EQ(display.drawRow(origin, firstColumn, row, Color::Cyan), 0);
+            const std::vector<qm::Canvas::Glyph> inARow = drawn();
+            ASSERT_EQ(inARow.size(), alone.size());
+            for (std::size_t i = 0; i < alone.size(); ++i) {
+                EXPECT_EQ(std::memcmp(&inARow[i].position, &alone[i].position, sizeof(qm::Vec2)), 0) << i;
+                EXPECT_EQ(inARow[i].character, alone[i].character);
+                EXPECT_EQ(inARow[i].color, alone[i].color);
+            }
+        }
+    }
 }
 
 TEST_F(DisplayTest, GlyphsAreDrawnRelativeToTheViewport) {
