@@ -39,7 +39,6 @@ TEST(BlockList, EveryWayThroughGivesTheItemsInTheirOrder) {
         }
         ASSERT_EQ(list.size(), count);
         EXPECT_EQ(std::vector<int>(list.begin(), list.end()), expected) << count << " items";
-        EXPECT_EQ(std::vector<int>(list.rbegin(), list.rend()), std::vector<int>(expected.rbegin(), expected.rend()));
         EXPECT_EQ(backwardRuns(list), std::vector<int>(expected.rbegin(), expected.rend())) << count << " items";
         for (std::size_t i = 0; i < count; i += Block / 2 + 1) {
             EXPECT_EQ(list[i], expected[i]);

@@ -20,7 +20,7 @@ public:
 
     class const_iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
         using pointer = const T*;
@@ -31,28 +31,17 @@ public:
 
         reference operator*() const { return (*list)[index]; }
         pointer operator->() const { return &(*list)[index]; }
-        reference operator[](difference_type offset) const { return *(*this + offset); }
-        const_iterator& operator++() { return *this += 1; }
-        const_iterator operator++(int) { const_iterator before = *this; ++*this; return before; }
-        const_iterator& operator--() { return *this -= 1; }
-        const_iterator operator--(int) { const_iterator before = *this; --*this; return before; }
-        const_iterator& operator+=(difference_type offset) {
-            index = static_cast<std::size_t>(static_cast<difference_type>(index) + offset);
+        const_iterator& operator++() {
+            ++index;
             return *this;
         }
-        const_iterator& operator-=(difference_type offset) { return *this += -offset; }
-        friend const_iterator operator+(const_iterator at, difference_type offset) { return at += offset; }
-        friend const_iterator operator+(difference_type offset, const_iterator at) { return at += offset; }
-        friend const_iterator operator-(const_iterator at, difference_type offset) { return at -= offset; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-            return static_cast<difference_type>(a.index) - static_cast<difference_type>(b.index);
+        const_iterator operator++(int) {
+            const const_iterator before = *this;
+            ++index;
+            return before;
         }
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index == b.index; }
         friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.index != b.index; }
-        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.index < b.index; }
-        friend bool operator>(const const_iterator& a, const const_iterator& b) { return b < a; }
-        friend bool operator<=(const const_iterator& a, const const_iterator& b) { return !(b < a); }
-        friend bool operator>=(const const_iterator& a, const const_iterator& b) { return !(a < b); }
 
     private:
         const BlockList* list = nullptr;
@@ -79,8 +68,6 @@ public:
     const T& back() const { return (*this)[count - 1]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, count}; }
-    std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
-    std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
 
     // The items as contiguous runs, one a block, the last run first: for walks over hundreds of thousands of items.
     template <typename Visit> void forEachRunBackward(Visit visit) const {
