@@ -140,11 +140,13 @@ struct EventFacts {
 
 // Kept from input to input so that an input allocates no record and no table entry: the records, with room for the
 // most an input makes (so they never move), and the table from objects to them, its entries drawn from a pool. A
-// full world made each of them a thousand allocations an input, more than all its checks cost.
+// full world made each of them a thousand allocations an input, more than all its checks cost. The frame the harness
+// records is kept too: its first glyph takes a block of a megabyte.
 struct Store {
     std::vector<Record> records;
     std::pmr::unsynchronized_pool_resource pool;
     std::pmr::unordered_map<const qm::Object*, Record*> byObject{&pool};
+    qm::Canvas frame;
 };
 
 Store& store() {
@@ -159,6 +161,7 @@ public:
         records.clear();
         records.reserve(MaxObjectsPerInput);
         byObject.clear();
+        frame.clear();
     }
 
     void run();
@@ -232,7 +235,7 @@ private:
     std::vector<const qm::Object*> moveReceivers;
     std::vector<const qm::Object*> expectedReceivers;
     int outsHeard = 0;
-    qm::Canvas frame;
+    qm::Canvas& frame = store().frame;
     std::size_t glyphsRecorded = 0;
     qm::WorldManager& world = qm::WorldManager::instance();
 };
