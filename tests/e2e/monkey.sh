@@ -109,18 +109,25 @@ qm_pass "resident memory peaks at $first kB in the first $window s and $last kB 
 
 # The play field must still ignore Q, and the game-over screen must end the game on C: waves are sent until the hit
 # points run out, unless they already have. The game-over picture lights some 27,000 pixels of its area; mice that
-# escape later walk over it and hide a few thousand.
+# escape later walk over it and hide a few thousand. Traps the monkey placed well can hold ten waves for minutes
+# (one run ended at wave 63 with every hit point left), so waves keep coming until the picture shows.
 over_allowed=8000
 qm_point_into_window
 qm_point 8 8 # out of the game-over picture, where the pointer's reticle would be drawn
 xdotool key q
 sleep 0.5
 qm_still_running || died "Q ended the game during play"
-if ! qm_shows over "$QM_GAME_OVER_AREA" "$over_allowed"; then
+waves_then_look() {
     qm_point_cell 70 20
-    xdotool click --repeat 10 --delay 100 1
+    xdotool click --repeat 3 --delay 100 1
     qm_point 8 8
-    qm_wait_picture over "$QM_GAME_OVER_AREA" "$over_allowed" 180
+    sleep 1
+    qm_shows over "$QM_GAME_OVER_AREA" "$over_allowed"
+}
+if ! qm_shows over "$QM_GAME_OVER_AREA" "$over_allowed"; then
+    qm_retry 240 waves_then_look ||
+        qm_fail "the window does not show over in $QM_GAME_OVER_AREA after 240 s of waves:" \
+            "$(qm_differing_pixels over over-seen "$QM_GAME_OVER_AREA") pixels differ"
 fi
 xdotool key c
 qm_expect_exit 0 10
