@@ -20,10 +20,6 @@ float firstColumn(float cell, std::size_t length, TextAlign align) {
     return cell;
 }
 
-void drawRow(Vec2 start, const std::string& row, Color color) {
-    DisplayManager::instance().drawRow(start, 0, row, color);
-}
-
 } // namespace
 
 TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign, Color textColor)
@@ -40,11 +36,12 @@ int TextObject::draw() {
     const BoundingBox view = WorldManager::instance().getViewport();
     const Vec2 start{firstColumn(getPosition().x, line.size(), align) + view.corner.x,
                      getPosition().y + view.corner.y};
-    drawRow(start, line, color);
+    DisplayManager& display = DisplayManager::instance();
+    display.drawRow(start, 0, line, color);
     if (bordered) {
         const std::string dashes(line.size(), '-');
-        drawRow({start.x, start.y - 1.0f}, dashes, color);
-        drawRow({start.x, start.y + 1.0f}, dashes, color);
+        display.drawRow({start.x, start.y - 1.0f}, 0, dashes, color);
+        display.drawRow({start.x, start.y + 1.0f}, 0, dashes, color);
     }
     return 0;
 }
