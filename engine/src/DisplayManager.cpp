@@ -101,10 +101,7 @@ int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view chara
 
 int DisplayManager::drawText(Vec2 position, const std::string& text, Color color) {
     const auto length = static_cast<std::int32_t>(text.size());
-    const float firstColumn = position.x - static_cast<float>(length / 2);
-    for (std::int32_t i = 0; i < length; ++i) {
-        drawGlyph({firstColumn + static_cast<float>(i), position.y}, text[static_cast<std::size_t>(i)], color);
-    }
+    drawRow({position.x - static_cast<float>(length / 2), position.y}, 0, text, color);
     return 0;
 }
 
