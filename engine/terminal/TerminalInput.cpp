@@ -174,6 +174,9 @@ std::size_t TerminalInput::translateEscape(std::size_t at, std::vector<InputEven
         if (at + 2 >= pending.size()) {
             return 0;
         }
+        if (pending[at + 2] == Escape) {
+            return droppedBefore(at, at + 2);
+        }
         if (const std::optional<KeyCode> key = keyOfFinalLetter(pending[at + 2])) {
             events.push_back(keyPress(*key));
         } else {
@@ -210,7 +213,7 @@ std::size_t TerminalInput::translateControlSequence(std::size_t at, std::vector<
     const char final = pending[end];
     const std::size_t used = end + 1 - at;
     if (!isFinalByte(final)) {
-        return used; // not a sequence: dropped up to the byte that broke it
+        return droppedBefore(at, end);
     }
     if (final == '~') {
         events.push_back(keyPress(keyOfTildeSequence(std::atoi(pending.c_str() + start))));
@@ -240,7 +243,7 @@ std::size_t TerminalInput::translateSgrMouse(std::size_t at, std::vector<InputEv
             mouseReport(numbers[0], numbers[1], numbers[2], c == 'm', events);
             return i + 1 - at;
         } else {
-            return i + 1 - at; // not a mouse report after all: dropped
+            return droppedBefore(at, i); // not a mouse report after all
         }
     }
     return 0;
@@ -248,8 +251,14 @@ std::size_t TerminalInput::translateSgrMouse(std::size_t at, std::vector<InputEv
 
 // ESC [ M and three bytes, each 32 more than its number: terminals without the SGR form send this.
 std::size_t TerminalInput::translateLegacyMouse(std::size_t at, std::vector<InputEvent>& events) {
-    if (at + 5 >= pending.size()) {
-        return 0;
+    constexpr unsigned char LowestByte = 32;
+    for (std::size_t i = at + 3; i < at + 6; ++i) {
+        if (i >= pending.size()) {
+            return 0;
+        }
+        if (static_cast<unsigned char>(pending[i]) < LowestByte) {
+            return droppedBefore(at, i);
+        }
     }
     const int code = static_cast<unsigned char>(pending[at + 3]) - 32;
     const int column = static_cast<unsigned char>(pending[at + 4]) - 32;
@@ -257,6 +266,11 @@ std::size_t TerminalInput::translateLegacyMouse(std::size_t at, std::vector<Inpu
     const bool released = (code & (ButtonBits | WheelBit | MotionBit)) == ButtonBits;
     mouseReport(code, column, row, released, events);
     return 6;
+}
+
+// A sequence broken by a byte that cannot belong to it goes with that byte, except an escape: it begins the next.
+std::size_t TerminalInput::droppedBefore(std::size_t at, std::size_t breaking) const {
+    return pending[breaking] == Escape ? breaking - at : breaking + 1 - at;
 }
 
 void TerminalInput::mouseReport(int code, int column, int row, bool released, std::vector<InputEvent>& events) {

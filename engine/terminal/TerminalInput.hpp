@@ -33,6 +33,8 @@ private:
     std::size_t translateControlSequence(std::size_t at, std::vector<InputEvent>& events);
     std::size_t translateSgrMouse(std::size_t at, std::vector<InputEvent>& events);
     std::size_t translateLegacyMouse(std::size_t at, std::vector<InputEvent>& events);
+    // Bytes a broken sequence from `at` takes, given the byte at `breaking` that broke it.
+    std::size_t droppedBefore(std::size_t at, std::size_t breaking) const;
     void mouseReport(int code, int column, int row, bool released, std::vector<InputEvent>& events);
 
     int columns;

@@ -126,6 +126,22 @@ TEST(TerminalInputTest, AnEscapeCutFromItsSequenceByASilenceIsTheKeyAndTheRestTy
         << "[ has no code of its own";
 }
 
+// A sequence broken off by an escape is dropped up to that escape, which begins the next sequence: a broken one
+// never turns what follows into other keys.
+TEST(TerminalInputTest, AnEscapeAlwaysBeginsANewSequence) {
+    const KeyCase cases[] = {
+        {"\x1b[1\x1bOP", {KeyCode::F1}},     {"\x1b[1;\x1b[15~", {KeyCode::F5}},
+        {"\x1b[<0;10\x1b[A", {KeyCode::Up}}, {"\x1b[M \x1bOQ", {KeyCode::F2}},
+        {"\x1bO\x1b[A", {KeyCode::Up}},      {"\x1b[M!\x1b\x1bOR", {KeyCode::Escape, KeyCode::F3}},
+        {"\x1b[1\x01p", {KeyCode::P}}, // another control byte breaks it too, and goes with it
+    };
+    for (const KeyCase& keyCase : cases) {
+        qm::TerminalInput input = field();
+        EXPECT_EQ(keysOf(input.translate(keyCase.bytes)), keyCase.keys)
+            << testing::PrintToString(std::string(keyCase.bytes));
+    }
+}
+
 struct MouseCase {
     const char* bytes;
     const char* events;
@@ -150,6 +166,9 @@ TEST(TerminalInputTest, MouseReportsArePointerEventsAtTheCellsPixelCentre) {
         {"\x1b[MC41", "move 19.50,16.50; "},
         {"\x1b[M 41", "move 19.50,16.50; button 0 19.50,16.50; "},
         {"\x1b[M#41", ""},
+        // Each of the three is 32 or more: a control byte among them breaks the report and goes with it.
+        {"\x1b[M\r41", "key 60; key 57; "},
+        {"\x1b[M 4\nq", "key 47; "},
     };
     for (const MouseCase& mouseCase : cases) {
         qm::TerminalInput input = field();
