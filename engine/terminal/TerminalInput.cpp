@@ -1,6 +1,8 @@
 #include "TerminalInput.hpp"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace qm {
 
@@ -74,6 +76,17 @@ std::optional<KeyCode> keyOfFinalLetter(char letter) {
     default:
         return std::nullopt;
     }
+}
+
+// The pixel of a cell's top-left corner, raised where dividing it by the cell's size would fall short of the cell:
+// the game then draws at the pointer in that very cell, neither at its centre, which rounds to the next one, nor just
+// before it.
+float cellCorner(int index, float cellSize) {
+    float pixel = static_cast<float>(index) * cellSize;
+    while (pixel / cellSize < static_cast<float>(index)) {
+        pixel = std::nextafter(pixel, std::numeric_limits<float>::infinity());
+    }
+    return pixel;
 }
 
 } // namespace
@@ -279,14 +292,12 @@ void TerminalInput::mouseReport(int code, int column, int row, bool released, st
     if (released || wheel || column < 1 || row < 1 || column > columns || row > rows) {
         return;
     }
-    const Vec2 centre{(static_cast<float>(column) - 0.5f) * cellPixels.x,
-                      (static_cast<float>(row) - 0.5f) * cellPixels.y};
-    const bool moved = !pointer || *pointer != centre;
+    const Vec2 cell{cellCorner(column - 1, cellPixels.x), cellCorner(row - 1, cellPixels.y)};
+    const bool moved = !pointer || *pointer != cell;
     // A terminal that reports no moves still shows where a press is, as a window would have before it.
     if ((code & MotionBit) != 0 || moved) {
-        pointer = centre;
-        events.push_back(
-            InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, centre});
+        pointer = cell;
+        events.push_back(InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, cell});
     }
     if ((code & MotionBit) != 0) {
         return;
@@ -307,18 +318,14 @@ void TerminalInput::mouseReport(int code, int column, int row, bool released, st
             return; // a release in the old form
         }
     }
-    events.push_back(InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, button, centre});
+    events.push_back(InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, button, cell});
 }
 
-bool KeyHold::press(KeyCode key, std::int64_t now) {
+void KeyHold::press(KeyCode key, std::int64_t now) {
     const int index = static_cast<int>(key);
-    if (index < 0 || static_cast<std::size_t>(index) >= KeyCount) {
-        return true; // Undefined stands for many keys: never held
+    if (index >= 0 && static_cast<std::size_t>(index) < KeyCount) { // Undefined stands for many keys: never held
+        downUntil[static_cast<std::size_t>(index)] = now + hold;
     }
-    std::optional<std::int64_t>& until = downUntil[static_cast<std::size_t>(index)];
-    const bool repeat = until && *until > now;
-    until = now + hold;
-    return !repeat;
 }
 
 std::vector<KeyCode> KeyHold::releasesDue(std::int64_t now) {

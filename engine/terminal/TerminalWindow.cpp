@@ -318,9 +318,10 @@ void TerminalWindow::present(const Canvas& canvas) {
 void TerminalWindow::queue(const std::vector<InputEvent>& events) {
     const std::int64_t now = nowMilliseconds();
     for (const InputEvent& event : events) {
-        if (event.kind != InputEvent::Kind::KeyPressed || keyHold.press(event.key, now)) {
-            waiting.push_back(event);
+        if (event.kind == InputEvent::Kind::KeyPressed) {
+            keyHold.press(event.key, now);
         }
+        waiting.push_back(event);
     }
 }
 

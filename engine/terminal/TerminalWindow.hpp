@@ -29,7 +29,7 @@ public:
     // While the terminal is smaller than the field, the game waits here, showing the sizes, until it is not.
     void present(const Canvas& canvas) override;
     std::optional<InputEvent> nextInputEvent() override;
-    // A terminal has no key repeat to turn off: a held key's repeats are folded into one press (KeyHold).
+    // A terminal has no key repeat to turn off: every key it sends is a press.
     void setKeyRepeatEnabled(bool enabled) override;
 
 private:
