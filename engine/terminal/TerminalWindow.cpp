@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -49,13 +50,18 @@ bool isFault(int signal) {
     return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
 }
 
+// From a signal handler too: the leave sequence goes out only if it can at once, since output may be stopped and
+// a write or a drain would then wait for ever; the modes are set again without waiting for the output.
 void giveTerminalBack() {
     if (keeping.leaveLength > 0) {
+        const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+        fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
         ssize_t written = write(STDOUT_FILENO, keeping.leave, keeping.leaveLength);
         static_cast<void>(written);
+        fcntl(STDOUT_FILENO, F_SETFL, flags);
     }
     if (keeping.haveModes) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &keeping.modes);
+        tcsetattr(STDIN_FILENO, TCSANOW, &keeping.modes);
     }
 }
 
@@ -139,6 +145,15 @@ void writeAll(const std::string& bytes) {
     }
 }
 
+// Ctrl+S would stop the output, and the game with it, until Ctrl+Q: it is a key like any other.
+void turnFlowControlOff() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
+}
+
 void setUpScreen() {
     cbreak(); // Ctrl+C and Ctrl+Z stay signals
     noecho();
@@ -156,6 +171,8 @@ void setUpScreen() {
     }
     bkgdset(static_cast<chtype>(' ') | static_cast<chtype>(COLOR_PAIR(WhitePair)));
     erase();
+    // Last, as curses sets the modes from its own copy, and then kept as the game's modes.
+    turnFlowControlOff();
     def_prog_mode();
 }
 

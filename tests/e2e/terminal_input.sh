@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a program gets from the terminal, read off a probe's screen: every key sent is a press, however close the
-# presses come; and the pointer is in the cell clicked.
+# presses come; the pointer is in the cell clicked; Ctrl+S is a key like any other and freezes nothing.
 set -u
 source "$(dirname "$0")/terminal_lib.sh"
 probe=${QM_PROBE:?QM_PROBE must name the TerminalProbe binary}
@@ -29,6 +29,11 @@ done
 tm_click 33 9
 tm_retry 5 pointer_at 33 9 || tm_fail "the pointer clicked at column 33, row 9 is not drawn there"
 tm_pass "the pointer is drawn in the cell it was moved to or clicked in"
+
+tm_keys C-s
+tm_keys -l .
+tm_wait_text "presses 8" 5
+tm_pass "Ctrl+S is a key and stops no output"
 
 tm_keys Escape
 tm_wait_end

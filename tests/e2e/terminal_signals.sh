@@ -31,3 +31,22 @@ for signal in TERM HUP SEGV; do
     kill -s "$signal" "$(tm_program_pid "$binary")" || tm_fail "no program to send SIG$signal to"
     ended_by "SIG$signal"
 done
+
+# A terminal that takes no more output (stopped, or a stalled connection) while the game draws: SIGTERM still ends
+# it at once, with the terminal's modes restored; the screen sequences cannot go out then.
+flow=${QM_FLOW:?QM_FLOW must name the TerminalFlow binary}
+started
+terminal=$(tm_flag pane_tty)
+"$flow" "$terminal" stop || tm_fail "could not stop $terminal's output"
+tm_keys i # the instructions to draw, into the stopped output
+sleep 0.5
+pid=$(tm_program_pid "$binary")
+kill -s TERM "$pid" || tm_fail "no program to send SIGTERM to"
+# The shell around it says "Terminated" into the stopped output too, so the program itself is watched.
+tm_retry 5 bash -c "! kill -0 $pid 2>/dev/null"
+ended_in_time=$?
+"$flow" "$terminal" start
+[ "$ended_in_time" = 0 ] || tm_fail "SIGTERM did not end the game while its output was stopped"
+tm_wait_end
+cmp -s "$tm_work/stty-before" "$tm_work/stty-after" || tm_fail "stty settings changed after SIGTERM with output stopped"
+tm_pass "SIGTERM with the output stopped: exit code $(tm_status), terminal modes given back"
