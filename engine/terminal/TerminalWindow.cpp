@@ -1,6 +1,7 @@
 #include "TerminalWindow.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -40,9 +41,11 @@ struct TerminalKeeping {
 TerminalKeeping keeping;
 volatile std::sig_atomic_t resizedSeen = 0;
 volatile std::sig_atomic_t resumedSeen = 0;
+volatile std::sig_atomic_t hangUpSeen = 0;
 
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr int OtherSignals[] = {SIGWINCH, SIGTSTP};
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// A hang-up ends the game as a close request does, through its own shutdown.
+constexpr int OtherSignals[] = {SIGWINCH, SIGTSTP, SIGHUP};
 struct sigaction previousActions[NSIG];
 bool handled[NSIG] = {};
 
@@ -77,6 +80,10 @@ void onEndingSignal(int signal, siginfo_t* info, void*) {
 void onOtherSignal(int signal) {
     if (signal == SIGWINCH) {
         resizedSeen = 1;
+        return;
+    }
+    if (signal == SIGHUP) {
+        hangUpSeen = 1;
         return;
     }
     // Suspended (Ctrl+Z): the shell gets its terminal back; the picture comes back on resuming.
@@ -288,11 +295,12 @@ void TerminalWindow::showSizeMessage() {
 // The game stands still meanwhile; what is typed is dropped, since nobody sees what it would do.
 void TerminalWindow::waitUntilLargeEnough() {
     showSizeMessage();
-    while (tooSmall()) {
+    while (tooSmall() && !hangUpSeen) {
         pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
         if (poll(&terminalInput, 1, 200) > 0) {
             char dropped[256];
             if (read(STDIN_FILENO, dropped, sizeof dropped) <= 0) {
+                inputEnded = true;
                 return;
             }
         }
@@ -348,10 +356,15 @@ void TerminalWindow::readInput() {
     }
     bool anyRead = false;
     pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
-    while (poll(&terminalInput, 1, 0) > 0 && (terminalInput.revents & POLLIN)) {
+    // A hung-up terminal polls ready too; its read then says it is gone.
+    while (!inputEnded && poll(&terminalInput, 1, 0) > 0) {
         char bytes[4096];
         const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            break;
+        }
         if (count <= 0) {
+            inputEnded = true; // end of file, or EIO once the terminal has closed
             break;
         }
         anyRead = true;
@@ -359,6 +372,14 @@ void TerminalWindow::readInput() {
     }
     if (!anyRead) {
         queue(input.flush());
+    }
+    requestCloseOnceGone();
+}
+
+void TerminalWindow::requestCloseOnceGone() {
+    if (!closeRequested && (inputEnded || hangUpSeen)) {
+        closeRequested = true;
+        waiting.push_back(InputEvent{InputEvent::Kind::CloseRequested, KeyCode::Undefined, MouseButton::Undefined, {}});
     }
 }
 

@@ -47,6 +47,8 @@ private:
     void waitUntilLargeEnough();
     void drawCells(const Canvas& canvas);
     void readInput();
+    // Once the terminal has hung up or its input ended, the game is asked to close, as a window is.
+    void requestCloseOnceGone();
     void queue(const std::vector<InputEvent>& events);
     std::int64_t nowMilliseconds() const;
 
@@ -60,6 +62,8 @@ private:
     std::vector<Shown> shown; // what the terminal shows of the field; a pair of 0 marks a cell to draw again
     std::chrono::steady_clock::time_point opened;
     bool readSinceFrame = false;
+    bool inputEnded = false;
+    bool closeRequested = false;
 };
 
 } // namespace qm
