@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -187,6 +189,56 @@ int fieldCells(int pixels, float cellPixels) {
     return static_cast<int>(static_cast<float>(pixels) / cellPixels + 0.5f);
 }
 
+TerminalWindow::CellCount fieldOf(const WindowRequest& request) {
+    return {fieldCells(request.widthPixels, request.cellSize.x), fieldCells(request.heightPixels, request.cellSize.y)};
+}
+
+std::optional<TerminalWindow::CellCount> terminalSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return std::nullopt;
+    }
+    return TerminalWindow::CellCount{size.ws_col, size.ws_row};
+}
+
+// What curses is told of the terminal: at most one cell wider and higher than the field. Curses keeps copies of the
+// whole screen, so a huge terminal cost minutes and gigabytes for a picture of 80 x 24; the spare cell keeps the
+// field off the right margin and the last row, where wrapping and scrolling differ from terminal to terminal.
+TerminalWindow::CellCount cursesSize(TerminalWindow::CellCount terminal, TerminalWindow::CellCount field) {
+    return {std::min(terminal.columns, field.columns + 1), std::min(terminal.rows, field.rows + 1)};
+}
+
+// An environment variable set for as long as this lives, then put back as it was.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* settingName, int value) : name(settingName) {
+        if (const char* before = std::getenv(name)) {
+            previous = before;
+        }
+        setenv(name, std::to_string(value).c_str(), 1);
+    }
+    ~EnvironmentSetting() {
+        if (previous) {
+            setenv(name, previous->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// Curses takes LINES and COLUMNS from the environment over the terminal's own size, and reads them as it starts.
+screen* newScreenOfAtMost(TerminalWindow::CellCount size) {
+    const EnvironmentSetting lines("LINES", size.rows);
+    const EnvironmentSetting columns("COLUMNS", size.columns);
+    return newterm(nullptr, stdout, stdin);
+}
+
 char printable(const Canvas::Cell& cell) {
     const auto byte = static_cast<unsigned char>(cell.character);
     return cell.drawn && byte >= 0x20 && byte < 0x7f ? cell.character : ' ';
@@ -206,7 +258,9 @@ std::unique_ptr<PlatformWindow> TerminalWindow::open(const WindowRequest& reques
     keeping.haveModes = tcgetattr(STDIN_FILENO, &keeping.modes) == 0;
     // Before ncurses starts, so that it leaves these signals to us.
     handleSignals();
-    screen* terminalScreen = newterm(nullptr, stdout, stdin);
+    const CellCount field = fieldOf(request);
+    const std::optional<CellCount> size = terminalSize();
+    screen* terminalScreen = size ? newScreenOfAtMost(cursesSize(*size, field)) : newterm(nullptr, stdout, stdin);
     if (!terminalScreen) {
         restoreSignals();
         return nullptr;
@@ -214,13 +268,14 @@ std::unique_ptr<PlatformWindow> TerminalWindow::open(const WindowRequest& reques
     set_term(terminalScreen);
     setUpScreen();
     keepLeaveSequence();
-    return std::unique_ptr<PlatformWindow>(new TerminalWindow(request, terminalScreen));
+    return std::unique_ptr<PlatformWindow>(
+        new TerminalWindow(request, terminalScreen, size.value_or(CellCount{COLS, LINES})));
 }
 
-TerminalWindow::TerminalWindow(const WindowRequest& request, screen* openedScreen)
-    : terminalScreen(openedScreen), columns(fieldCells(request.widthPixels, request.cellSize.x)),
-      rows(fieldCells(request.heightPixels, request.cellSize.y)), cellPixels(request.cellSize),
-      input(columns, rows, cellPixels), keyHold(KeyHoldMilliseconds), shown(static_cast<std::size_t>(columns * rows)),
+TerminalWindow::TerminalWindow(const WindowRequest& request, screen* openedScreen, CellCount terminalSize)
+    : terminalScreen(openedScreen), columns(fieldOf(request).columns), rows(fieldOf(request).rows),
+      terminal(terminalSize), cellPixels(request.cellSize), input(columns, rows, cellPixels),
+      keyHold(KeyHoldMilliseconds), shown(static_cast<std::size_t>(columns * rows)),
       opened(std::chrono::steady_clock::now()) {
     refresh();
     writeAll(MouseOn);
@@ -264,9 +319,10 @@ void TerminalWindow::takeSignalsSeen() {
     }
     if (resizedSeen) {
         resizedSeen = 0;
-        winsize size{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-            resizeterm(size.ws_row, size.ws_col);
+        if (const std::optional<CellCount> size = terminalSize()) {
+            terminal = *size;
+            const CellCount told = cursesSize(terminal, {columns, rows});
+            resizeterm(told.rows, told.columns);
         }
         drawAgain();
     }
@@ -280,7 +336,8 @@ void TerminalWindow::showSizeMessage() {
     erase();
     const std::string lines[] = {
         "This game needs a terminal of " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
-        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ": please make it larger.",
+        "This one is " + std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows) +
+            ": please make it larger.",
     };
     const int top = std::max(0, LINES / 2 - 1);
     for (int i = 0; i < 2; ++i) {

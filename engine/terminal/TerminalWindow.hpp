@@ -17,6 +17,11 @@ namespace qm {
 
 class TerminalWindow : public PlatformWindow {
 public:
+    struct CellCount {
+        int columns;
+        int rows;
+    };
+
     // nullptr unless standard input and output are both a terminal that the terminal database knows.
     static std::unique_ptr<PlatformWindow> open(const WindowRequest& request);
     ~TerminalWindow() override;
@@ -33,7 +38,7 @@ public:
     void setKeyRepeatEnabled(bool enabled) override;
 
 private:
-    TerminalWindow(const WindowRequest& request, screen* terminalScreen);
+    TerminalWindow(const WindowRequest& request, screen* terminalScreen, CellCount terminalSize);
 
     struct Shown {
         char character = ' ';
@@ -53,8 +58,9 @@ private:
     std::int64_t nowMilliseconds() const;
 
     screen* terminalScreen;
-    int columns;
+    int columns; // the field's
     int rows;
+    CellCount terminal; // the terminal's own size, which curses is told only up to the field's and one more
     Vec2 cellPixels;
     TerminalInput input;
     KeyHold keyHold;
