@@ -1,5 +1,7 @@
 #include "TerminalWindow.hpp"
 
+#include "Printable.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -55,6 +57,12 @@ bool isFault(int signal) {
     return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
 }
 
+void giveModesBack() {
+    if (keeping.haveModes) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &keeping.modes);
+    }
+}
+
 // From a signal handler too: the leave sequence goes out only if it can at once, since output may be stopped and
 // a write or a drain would then wait for ever; the modes are set again without waiting for the output.
 void giveTerminalBack() {
@@ -65,9 +73,7 @@ void giveTerminalBack() {
         static_cast<void>(written);
         fcntl(STDOUT_FILENO, F_SETFL, flags);
     }
-    if (keeping.haveModes) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &keeping.modes);
-    }
+    giveModesBack();
 }
 
 // The terminal first, then whatever would have happened without us: a fault returns and happens again.
@@ -137,8 +143,22 @@ std::string capability(const char* name) {
     return value && value != reinterpret_cast<const char*>(-1) ? std::string(value) : std::string();
 }
 
-void keepLeaveSequence() {
-    const std::string leave = MouseOff + capability("sgr0") + capability("cnorm") + capability("rmcup");
+std::string termSetting() {
+    const char* name = std::getenv("TERM");
+    return name ? "TERM=" + escapedForTerminal(name) : "TERM";
+}
+
+// Mouse reports are asked for only where the terminal database gives the terminal a mouse: elsewhere the codes
+// could show as text, or mean something else.
+const char* mouseOnFor(bool mouse) {
+    return mouse ? MouseOn : "";
+}
+const char* mouseOffFor(bool mouse) {
+    return mouse ? MouseOff : "";
+}
+
+void keepLeaveSequence(bool mouse) {
+    const std::string leave = mouseOffFor(mouse) + capability("sgr0") + capability("cnorm") + capability("rmcup");
     keeping.leaveLength = std::min(leave.size(), sizeof keeping.leave);
     std::memcpy(keeping.leave, leave.data(), keeping.leaveLength);
 }
@@ -253,6 +273,7 @@ int pairOf(const Canvas::Cell& cell) {
 
 std::unique_ptr<PlatformWindow> TerminalWindow::open(const WindowRequest& request) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        sayWhyNotOpened("standard input and output are not a terminal");
         return nullptr;
     }
     keeping.haveModes = tcgetattr(STDIN_FILENO, &keeping.modes) == 0;
@@ -263,26 +284,37 @@ std::unique_ptr<PlatformWindow> TerminalWindow::open(const WindowRequest& reques
     screen* terminalScreen = size ? newScreenOfAtMost(cursesSize(*size, field)) : newterm(nullptr, stdout, stdin);
     if (!terminalScreen) {
         restoreSignals();
+        sayWhyNotOpened("the terminal database does not know " + termSetting());
         return nullptr;
     }
     set_term(terminalScreen);
+    // Nothing is drawn on a terminal that cannot place a character, such as TERM=dumb: it is refused, untouched.
+    if (capability("cup").empty()) {
+        delscreen(terminalScreen);
+        giveModesBack();
+        restoreSignals();
+        sayWhyNotOpened("this terminal (" + termSetting() + ") cannot move its cursor");
+        return nullptr;
+    }
+    const bool mouse = !capability("kmous").empty();
     setUpScreen();
-    keepLeaveSequence();
+    keepLeaveSequence(mouse);
     return std::unique_ptr<PlatformWindow>(
-        new TerminalWindow(request, terminalScreen, size.value_or(CellCount{COLS, LINES})));
+        new TerminalWindow(request, terminalScreen, size.value_or(CellCount{COLS, LINES}), mouse));
 }
 
-TerminalWindow::TerminalWindow(const WindowRequest& request, screen* openedScreen, CellCount terminalSize)
+TerminalWindow::TerminalWindow(const WindowRequest& request, screen* openedScreen, CellCount terminalSize,
+                               bool hasMouse)
     : terminalScreen(openedScreen), columns(fieldOf(request).columns), rows(fieldOf(request).rows),
-      terminal(terminalSize), cellPixels(request.cellSize), input(columns, rows, cellPixels),
+      terminal(terminalSize), mouse(hasMouse), cellPixels(request.cellSize), input(columns, rows, cellPixels),
       keyHold(KeyHoldMilliseconds), shown(static_cast<std::size_t>(columns * rows)),
       opened(std::chrono::steady_clock::now()) {
     refresh();
-    writeAll(MouseOn);
+    writeAll(mouseOnFor(mouse));
 }
 
 TerminalWindow::~TerminalWindow() {
-    writeAll(MouseOff);
+    writeAll(mouseOffFor(mouse));
     endwin();
     delscreen(terminalScreen);
     if (keeping.haveModes) {
@@ -314,7 +346,7 @@ void TerminalWindow::takeSignalsSeen() {
     if (resumedSeen) {
         resumedSeen = 0;
         reset_prog_mode();
-        writeAll(capability("smcup") + capability("civis") + MouseOn);
+        writeAll(capability("smcup") + capability("civis") + mouseOnFor(mouse));
         drawAgain();
     }
     if (resizedSeen) {

@@ -22,7 +22,8 @@ public:
         int rows;
     };
 
-    // nullptr unless standard input and output are both a terminal that the terminal database knows.
+    // nullptr unless standard input and output are both a terminal that the terminal database knows and that can
+    // move its cursor; it then says why not.
     static std::unique_ptr<PlatformWindow> open(const WindowRequest& request);
     ~TerminalWindow() override;
 
@@ -38,7 +39,7 @@ public:
     void setKeyRepeatEnabled(bool enabled) override;
 
 private:
-    TerminalWindow(const WindowRequest& request, screen* terminalScreen, CellCount terminalSize);
+    TerminalWindow(const WindowRequest& request, screen* terminalScreen, CellCount terminalSize, bool hasMouse);
 
     struct Shown {
         char character = ' ';
@@ -61,6 +62,7 @@ private:
     int columns; // the field's
     int rows;
     CellCount terminal; // the terminal's own size, which curses is told only up to the field's and one more
+    bool mouse;         // whether the terminal database gives the terminal a mouse
     Vec2 cellPixels;
     TerminalInput input;
     KeyHold keyHold;
