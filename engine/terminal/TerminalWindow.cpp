@@ -143,9 +143,14 @@ std::string capability(const char* name) {
     return value && value != reinterpret_cast<const char*>(-1) ? std::string(value) : std::string();
 }
 
+// TERM as it is set, to be named in a line on the terminal.
 std::string termSetting() {
     const char* name = std::getenv("TERM");
-    return name ? "TERM=" + escapedForTerminal(name) : "TERM";
+    return "TERM=" + escapedForTerminal(name ? name : "");
+}
+
+std::string whyCursesCannotStart() {
+    return std::getenv("TERM") ? "the terminal database does not know " + termSetting() : "TERM is not set";
 }
 
 // Mouse reports are asked for only where the terminal database gives the terminal a mouse: elsewhere the codes
@@ -284,7 +289,7 @@ std::unique_ptr<PlatformWindow> TerminalWindow::open(const WindowRequest& reques
     screen* terminalScreen = size ? newScreenOfAtMost(cursesSize(*size, field)) : newterm(nullptr, stdout, stdin);
     if (!terminalScreen) {
         restoreSignals();
-        sayWhyNotOpened("the terminal database does not know " + termSetting());
+        sayWhyNotOpened(whyCursesCannotStart());
         return nullptr;
     }
     set_term(terminalScreen);

@@ -6,11 +6,15 @@ set -u
 source "$(dirname "$0")/terminal_lib.sh"
 binary=${QM_BINARY:?QM_BINARY must name the quillmote binary}
 
-# TERM, the arguments, and the one line expected on the pane (standard error) and in the log.
+# TERM ("" for none), the one line expected on the pane (standard error) and in the log, and the arguments.
 expect_refused() {
     local term=$1 line=$2
     shift 2
-    tm_start 80 24 env TERM="$term" "$binary" "$@"
+    if [ -n "$term" ]; then
+        tm_start 80 24 env TERM="$term" "$binary" "$@"
+    else
+        tm_start 80 24 env -u TERM "$binary" "$@"
+    fi
     tm_wait_end
     [ "$(tm_status)" = 1 ] || tm_fail "TERM=$term $*: exit code $(tm_status), expected 1"
     [ "$(tm capture-pane -p -J -t qm | grep -v "^$")" = "$line" ] || tm_fail "TERM=$term $*: the pane does not show just \"$line\""
@@ -28,6 +32,7 @@ expect_refused dumb \
     "Needs an X display or a terminal: no X display answers and this terminal (TERM=dumb) cannot move its cursor"
 expect_refused no-such-terminal \
     "The terminal database does not know TERM=no-such-terminal: the terminal asked for cannot be used" --terminal
+expect_refused "" "TERM is not set: the terminal asked for cannot be used" --terminal
 
 tm_start 80 24 env TERM=vt100 "$binary"
 tm_wait_text "[I]   Instructions"
