@@ -1,4 +1,4 @@
-// Terminal bytes to engine input, with no terminal: keys and escape sequences, xterm mouse reports at cell centres,
+// Terminal bytes to engine input, with no terminal: keys and escape sequences, xterm mouse reports at cell corners,
 // sequences cut across reads, and the hold that stands in for key releases.
 #include "TerminalInput.hpp"
 
