@@ -292,12 +292,13 @@ void TerminalInput::mouseReport(int code, int column, int row, bool released, st
     if (released || wheel || column < 1 || row < 1 || column > columns || row > rows) {
         return;
     }
-    const Vec2 cell{cellCorner(column - 1, cellPixels.x), cellCorner(row - 1, cellPixels.y)};
-    const bool moved = !pointer || *pointer != cell;
+    const Vec2 corner{cellCorner(column - 1, cellPixels.x), cellCorner(row - 1, cellPixels.y)};
+    const bool moved = !pointer || *pointer != corner;
     // A terminal that reports no moves still shows where a press is, as a window would have before it.
     if ((code & MotionBit) != 0 || moved) {
-        pointer = cell;
-        events.push_back(InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, cell});
+        pointer = corner;
+        events.push_back(
+            InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, corner});
     }
     if ((code & MotionBit) != 0) {
         return;
@@ -318,7 +319,7 @@ void TerminalInput::mouseReport(int code, int column, int row, bool released, st
             return; // a release in the old form
         }
     }
-    events.push_back(InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, button, cell});
+    events.push_back(InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, button, corner});
 }
 
 void KeyHold::press(KeyCode key, std::int64_t now) {
