@@ -43,4 +43,35 @@ TEST(ProgramArgumentsTest, TheProgramRunsOnlyWithoutHelpOrAnUnknownArgument) {
     EXPECT_NE(out.find("Usage: game [--window | --terminal]"), std::string::npos);
 }
 
+struct EchoCase {
+    const char* argument;
+    const char* shown;
+};
+
+// The argument not understood is named on standard error, which is often the terminal: its control bytes are shown,
+// not sent.
+TEST(ProgramArgumentsTest, AnUnknownArgumentIsEchoedWithItsControlBytesEscaped) {
+    const EchoCase cases[] = {
+        {"--fast", "--fast"},
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
+        {"a\x1b[2Jb\r\n\t\x7f", "a\\x1b[2Jb\\x0d\\x0a\\x09\\x7f"},
+        {"back\\slash", "back\\\\slash"}, // doubled, so that an escape cannot be forged
+        {"gr\xc3\xb6\xc3\x9f\xe2\x82\xac", "gr\xc3\xb6\xc3\x9f\xe2\x82\xac"}, // well-formed UTF-8 stays
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"}, // a C1 control, CSI
+        {"\x9b"
+         "2J\xc3",
+         "\\x9b2J\\xc3"},                    // bytes that are no character
+        {"\xe0\x80\x9b", "\\xe0\\x80\\x9b"}, // an overlong form
+    };
+    for (const EchoCase& echoCase : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(qm::answerInstead(read({echoCase.argument}), "game"), 2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.substr(0, err.find('\n')), std::string("Unknown argument: ") + echoCase.shown)
+            << testing::PrintToString(std::string(echoCase.argument));
+    }
+}
+
 } // namespace

@@ -120,6 +120,62 @@ TEST_F(NothingToShowOnTest, TheTerminalAskedForNamesWhatIsMissing) {
     EXPECT_FALSE(display.hasWindow()) << "the window that could open was not asked for";
 }
 
+struct RefusalCase {
+    const char* name;
+    WindowSystemChoice choice;
+    const char* windowSays; // "" for a window that says nothing, as where no display answers
+    const char* line;
+};
+
+void PrintTo(const RefusalCase& refusalCase, std::ostream* out) {
+    *out << refusalCase.name;
+}
+
+// Makers that cannot open and say why, the window only if it has something to say.
+std::string windowSays;
+
+std::unique_ptr<qm::PlatformWindow> refusingWindow(const qm::WindowRequest&) {
+    tried.push_back("window");
+    if (!windowSays.empty()) {
+        qm::sayWhyNotOpened(windowSays);
+    }
+    return nullptr;
+}
+std::unique_ptr<qm::PlatformWindow> refusingTerminal(const qm::WindowRequest&) {
+    tried.push_back("terminal");
+    qm::sayWhyNotOpened("this terminal (TERM=dumb) cannot move its cursor");
+    return nullptr;
+}
+
+class RefusalTest : public testing::TestWithParam<RefusalCase> {
+protected:
+    ScratchDirectory scratch;
+};
+
+// The line names what the window system that refused said; where it said nothing, what is most often missing.
+TEST_P(RefusalTest, TheLineGivesTheRefusingWindowSystemsOwnWords) {
+    const RefusalCase& refusalCase = GetParam();
+    windowSays = refusalCase.windowSays;
+    qm::installWindowSystems({&refusingWindow, &refusingTerminal});
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    display.setWindowSystem(refusalCase.choice);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(display.start(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(refusalCase.line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    testing::Values(
+        RefusalCase{"Terminal", WindowSystemChoice::Terminal, "",
+                    "This terminal (TERM=dumb) cannot move its cursor: the terminal asked for cannot be used"},
+        RefusalCase{"Automatic", WindowSystemChoice::Automatic, "",
+                    "Needs an X display or a terminal: no X display answers and this terminal (TERM=dumb) "
+                    "cannot move its cursor"},
+        RefusalCase{"Window", WindowSystemChoice::Window, "the X server has no GLX",
+                    "The X server has no GLX: the window asked for cannot be opened"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
 // No window system chosen is no failure: the game runs unseen, as with the core alone.
 TEST_F(NothingToShowOnTest, NoneStartsWithoutAWindowAndWithoutFailing) {
     qm::GameManager& game = qm::GameManager::instance();

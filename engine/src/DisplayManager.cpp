@@ -6,6 +6,7 @@
 #include <quillmote/WorldManager.hpp>
 
 #include <cstdio>
+#include <string>
 
 namespace qm {
 
@@ -19,15 +20,25 @@ constexpr Rgba ColorTable[] = {
     {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
 };
 
-const char* noWindowSystemLine(WindowSystemChoice choice) {
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    }
+    return text;
+}
+
+// In the makers' own words where they gave them, else what is most often missing.
+std::string noWindowSystemLine(WindowSystemChoice choice) {
+    const WindowSystemRefusals said = windowSystemRefusals();
+    const std::string window = said.window.empty() ? "no X display answers" : said.window;
+    const std::string terminal = said.terminal.empty() ? "standard input and output are not a terminal" : said.terminal;
     switch (choice) {
     case WindowSystemChoice::Window:
-        return "No X display answers: the window asked for cannot be opened";
+        return capitalised(window) + ": the window asked for cannot be opened";
     case WindowSystemChoice::Terminal:
-        return "Standard input and output are not a terminal: the terminal asked for cannot be used";
+        return capitalised(terminal) + ": the terminal asked for cannot be used";
     default:
-        return "Needs an X display or a terminal: no X display answers and standard input and output are not a "
-               "terminal";
+        return "Needs an X display or a terminal: " + window + " and " + terminal;
     }
 }
 
@@ -57,9 +68,9 @@ int DisplayManager::start() {
             return -1;
         }
         windowSystemMissing = true;
-        const char* line = noWindowSystemLine(windowSystem);
-        std::fprintf(stderr, "%s\n", line);
-        LogManager::instance().writeLine("%s", line);
+        const std::string line = noWindowSystemLine(windowSystem);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        LogManager::instance().writeLine("%s", line.c_str());
         return -1;
     }
     if (!window->openFont(fontFile)) {

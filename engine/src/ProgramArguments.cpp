@@ -1,5 +1,7 @@
 #include <quillmote/ProgramArguments.hpp>
 
+#include "Printable.hpp"
+
 #include <cstdio>
 
 namespace qm {
@@ -32,7 +34,8 @@ std::string programUsage(const std::string& programName) {
 
 std::optional<int> answerInstead(const ProgramArguments& arguments, const std::string& programName) {
     if (!arguments.unknown.empty()) {
-        std::fprintf(stderr, "Unknown argument: %s\n%s", arguments.unknown.c_str(), programUsage(programName).c_str());
+        std::fprintf(stderr, "Unknown argument: %s\n%s", escapedForTerminal(arguments.unknown).c_str(),
+                     programUsage(programName).c_str());
         return 2;
     }
     if (arguments.help) {

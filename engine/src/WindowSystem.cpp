@@ -6,21 +6,27 @@ namespace {
 
 WindowSystemMakers installedMakers;
 bool installed = false;
+std::string saidByMaker;
+WindowSystemRefusals refusals;
 
-std::unique_ptr<PlatformWindow> make(PlatformWindowMaker maker, const WindowRequest& request) {
-    return maker ? maker(request) : nullptr;
+std::unique_ptr<PlatformWindow> make(PlatformWindowMaker maker, const WindowRequest& request, std::string& refusal) {
+    saidByMaker.clear();
+    std::unique_ptr<PlatformWindow> window = maker ? maker(request) : nullptr;
+    refusal = window ? std::string() : saidByMaker;
+    return window;
 }
 
 std::unique_ptr<PlatformWindow> makeChosen(const WindowRequest& request, WindowSystemChoice choice) {
+    refusals = {};
     switch (choice) {
     case WindowSystemChoice::Automatic: {
-        std::unique_ptr<PlatformWindow> window = make(installedMakers.window, request);
-        return window ? std::move(window) : make(installedMakers.terminal, request);
+        std::unique_ptr<PlatformWindow> window = make(installedMakers.window, request, refusals.window);
+        return window ? std::move(window) : make(installedMakers.terminal, request, refusals.terminal);
     }
     case WindowSystemChoice::Window:
-        return make(installedMakers.window, request);
+        return make(installedMakers.window, request, refusals.window);
     case WindowSystemChoice::Terminal:
-        return make(installedMakers.terminal, request);
+        return make(installedMakers.terminal, request, refusals.terminal);
     case WindowSystemChoice::None:
         break;
     }
@@ -34,6 +40,10 @@ std::unique_ptr<PlatformWindow>& theWindow() {
 }
 
 } // namespace
+
+void sayWhyNotOpened(const std::string& reason) {
+    saidByMaker = reason;
+}
 
 void installWindowSystems(const WindowSystemMakers& makers) {
     installedMakers = makers;
@@ -54,6 +64,10 @@ PlatformWindow* openPlatformWindow(const WindowRequest& request, WindowSystemCho
 
 PlatformWindow* platformWindow() {
     return theWindow().get();
+}
+
+WindowSystemRefusals windowSystemRefusals() {
+    return refusals;
 }
 
 } // namespace qm

@@ -42,6 +42,16 @@ struct WindowSystemMakers {
     PlatformWindowMaker terminal = nullptr;
 };
 
+// Why a maker's window system cannot open here, in words that go on "...: ", such as "no X display answers": said by
+// the maker just before it gives nullptr. Each attempt starts with nothing said.
+void sayWhyNotOpened(const std::string& reason);
+
+// What the makers last said, one for each window system; empty for one not tried or that said nothing.
+struct WindowSystemRefusals {
+    std::string window;
+    std::string terminal;
+};
+
 void installWindowSystems(const WindowSystemMakers& makers);
 bool windowSystemsInstalled();
 // Opens the one window the first time, as chosen: Automatic tries the window, then the terminal. nullptr when
@@ -49,5 +59,6 @@ bool windowSystemsInstalled();
 PlatformWindow* openPlatformWindow(const WindowRequest& request, WindowSystemChoice choice);
 // The window opened, or nullptr.
 PlatformWindow* platformWindow();
+WindowSystemRefusals windowSystemRefusals();
 
 } // namespace qm

@@ -1,6 +1,8 @@
 #include "TerminalInput.hpp"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace qm {
 
@@ -74,6 +76,17 @@ std::optional<KeyCode> keyOfFinalLetter(char letter) {
     default:
         return std::nullopt;
     }
+}
+
+// The pixel of a cell's top-left corner, raised where dividing it by the cell's size would fall short of the cell:
+// the game then draws at the pointer in that very cell, neither at its centre, which rounds to the next one, nor just
+// before it.
+float cellCorner(int index, float cellSize) {
+    float pixel = static_cast<float>(index) * cellSize;
+    while (pixel / cellSize < static_cast<float>(index)) {
+        pixel = std::nextafter(pixel, std::numeric_limits<float>::infinity());
+    }
+    return pixel;
 }
 
 } // namespace
@@ -174,6 +187,9 @@ std::size_t TerminalInput::translateEscape(std::size_t at, std::vector<InputEven
         if (at + 2 >= pending.size()) {
             return 0;
         }
+        if (pending[at + 2] == Escape) {
+            return droppedBefore(at, at + 2);
+        }
         if (const std::optional<KeyCode> key = keyOfFinalLetter(pending[at + 2])) {
             events.push_back(keyPress(*key));
         } else {
@@ -210,7 +226,7 @@ std::size_t TerminalInput::translateControlSequence(std::size_t at, std::vector<
     const char final = pending[end];
     const std::size_t used = end + 1 - at;
     if (!isFinalByte(final)) {
-        return used; // not a sequence: dropped up to the byte that broke it
+        return droppedBefore(at, end);
     }
     if (final == '~') {
         events.push_back(keyPress(keyOfTildeSequence(std::atoi(pending.c_str() + start))));
@@ -240,7 +256,7 @@ std::size_t TerminalInput::translateSgrMouse(std::size_t at, std::vector<InputEv
             mouseReport(numbers[0], numbers[1], numbers[2], c == 'm', events);
             return i + 1 - at;
         } else {
-            return i + 1 - at; // not a mouse report after all: dropped
+            return droppedBefore(at, i); // not a mouse report after all
         }
     }
     return 0;
@@ -248,8 +264,14 @@ std::size_t TerminalInput::translateSgrMouse(std::size_t at, std::vector<InputEv
 
 // ESC [ M and three bytes, each 32 more than its number: terminals without the SGR form send this.
 std::size_t TerminalInput::translateLegacyMouse(std::size_t at, std::vector<InputEvent>& events) {
-    if (at + 5 >= pending.size()) {
-        return 0;
+    constexpr unsigned char LowestByte = 32;
+    for (std::size_t i = at + 3; i < at + 6; ++i) {
+        if (i >= pending.size()) {
+            return 0;
+        }
+        if (static_cast<unsigned char>(pending[i]) < LowestByte) {
+            return droppedBefore(at, i);
+        }
     }
     const int code = static_cast<unsigned char>(pending[at + 3]) - 32;
     const int column = static_cast<unsigned char>(pending[at + 4]) - 32;
@@ -259,20 +281,24 @@ std::size_t TerminalInput::translateLegacyMouse(std::size_t at, std::vector<Inpu
     return 6;
 }
 
+// A sequence broken by a byte that cannot belong to it goes with that byte, except an escape: it begins the next.
+std::size_t TerminalInput::droppedBefore(std::size_t at, std::size_t breaking) const {
+    return pending[breaking] == Escape ? breaking - at : breaking + 1 - at;
+}
+
 void TerminalInput::mouseReport(int code, int column, int row, bool released, std::vector<InputEvent>& events) {
     // Releases and wheel turns have no engine event; nor has the pointer outside the field, as outside a window.
     const bool wheel = (code & WheelBit) != 0 && (code & ExtraButtonBit) == 0;
     if (released || wheel || column < 1 || row < 1 || column > columns || row > rows) {
         return;
     }
-    const Vec2 centre{(static_cast<float>(column) - 0.5f) * cellPixels.x,
-                      (static_cast<float>(row) - 0.5f) * cellPixels.y};
-    const bool moved = !pointer || *pointer != centre;
+    const Vec2 corner{cellCorner(column - 1, cellPixels.x), cellCorner(row - 1, cellPixels.y)};
+    const bool moved = !pointer || *pointer != corner;
     // A terminal that reports no moves still shows where a press is, as a window would have before it.
     if ((code & MotionBit) != 0 || moved) {
-        pointer = centre;
+        pointer = corner;
         events.push_back(
-            InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, centre});
+            InputEvent{InputEvent::Kind::PointerMoved, KeyCode::Undefined, MouseButton::Undefined, corner});
     }
     if ((code & MotionBit) != 0) {
         return;
@@ -293,18 +319,14 @@ void TerminalInput::mouseReport(int code, int column, int row, bool released, st
             return; // a release in the old form
         }
     }
-    events.push_back(InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, button, centre});
+    events.push_back(InputEvent{InputEvent::Kind::ButtonPressed, KeyCode::Undefined, button, corner});
 }
 
-bool KeyHold::press(KeyCode key, std::int64_t now) {
+void KeyHold::press(KeyCode key, std::int64_t now) {
     const int index = static_cast<int>(key);
-    if (index < 0 || static_cast<std::size_t>(index) >= KeyCount) {
-        return true; // Undefined stands for many keys: never held
+    if (index >= 0 && static_cast<std::size_t>(index) < KeyCount) { // Undefined stands for many keys: never held
+        downUntil[static_cast<std::size_t>(index)] = now + hold;
     }
-    std::optional<std::int64_t>& until = downUntil[static_cast<std::size_t>(index)];
-    const bool repeat = until && *until > now;
-    until = now + hold;
-    return !repeat;
 }
 
 std::vector<KeyCode> KeyHold::releasesDue(std::int64_t now) {

@@ -15,7 +15,8 @@ namespace qm {
 
 class TerminalInput {
 public:
-    // A mouse report at a cell becomes a pointer event at the pixel centre of that cell of the field.
+    // A mouse report at a cell becomes a pointer event at the pixel of that cell's top-left corner, which converts
+    // back to exactly that cell.
     TerminalInput(int columns, int rows, Vec2 cellPixels);
 
     // The events made by these bytes and any left over from before; a sequence cut short waits for the rest.
@@ -33,6 +34,8 @@ private:
     std::size_t translateControlSequence(std::size_t at, std::vector<InputEvent>& events);
     std::size_t translateSgrMouse(std::size_t at, std::vector<InputEvent>& events);
     std::size_t translateLegacyMouse(std::size_t at, std::vector<InputEvent>& events);
+    // Bytes a broken sequence from `at` takes, given the byte at `breaking` that broke it.
+    std::size_t droppedBefore(std::size_t at, std::size_t breaking) const;
     void mouseReport(int code, int column, int row, bool released, std::vector<InputEvent>& events);
 
     int columns;
@@ -43,14 +46,13 @@ private:
 };
 
 // A terminal reports no key releases, and repeats a held key. A key counts as down from its press until
-// `holdMilliseconds` pass without it coming again; its repeats meanwhile are no new presses, as in a window with
-// key repeat off.
+// `holdMilliseconds` pass without it coming again; then its release is due.
 class KeyHold {
 public:
     explicit KeyHold(std::int64_t holdMilliseconds) : hold(holdMilliseconds) {}
 
-    // True for a press to report; false for a repeat of a key still down.
-    bool press(KeyCode key, std::int64_t nowMilliseconds);
+    // Holds the key from now, whether it was down already or not.
+    void press(KeyCode key, std::int64_t nowMilliseconds);
     // The keys whose hold ran out by now, each once.
     std::vector<KeyCode> releasesDue(std::int64_t nowMilliseconds);
 

@@ -1,10 +1,16 @@
 #include "TerminalWindow.hpp"
 
+#include "Printable.hpp"
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -39,9 +45,11 @@ struct TerminalKeeping {
 TerminalKeeping keeping;
 volatile std::sig_atomic_t resizedSeen = 0;
 volatile std::sig_atomic_t resumedSeen = 0;
+volatile std::sig_atomic_t hangUpSeen = 0;
 
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr int OtherSignals[] = {SIGWINCH, SIGTSTP};
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// A hang-up ends the game as a close request does, through its own shutdown.
+constexpr int OtherSignals[] = {SIGWINCH, SIGTSTP, SIGHUP};
 struct sigaction previousActions[NSIG];
 bool handled[NSIG] = {};
 
@@ -49,14 +57,23 @@ bool isFault(int signal) {
     return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
 }
 
+void giveModesBack() {
+    if (keeping.haveModes) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &keeping.modes);
+    }
+}
+
+// From a signal handler too: the leave sequence goes out only if it can at once, since output may be stopped and
+// a write or a drain would then wait for ever; the modes are set again without waiting for the output.
 void giveTerminalBack() {
     if (keeping.leaveLength > 0) {
+        const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+        fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
         ssize_t written = write(STDOUT_FILENO, keeping.leave, keeping.leaveLength);
         static_cast<void>(written);
+        fcntl(STDOUT_FILENO, F_SETFL, flags);
     }
-    if (keeping.haveModes) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &keeping.modes);
-    }
+    giveModesBack();
 }
 
 // The terminal first, then whatever would have happened without us: a fault returns and happens again.
@@ -71,6 +88,10 @@ void onEndingSignal(int signal, siginfo_t* info, void*) {
 void onOtherSignal(int signal) {
     if (signal == SIGWINCH) {
         resizedSeen = 1;
+        return;
+    }
+    if (signal == SIGHUP) {
+        hangUpSeen = 1;
         return;
     }
     // Suspended (Ctrl+Z): the shell gets its terminal back; the picture comes back on resuming.
@@ -122,8 +143,27 @@ std::string capability(const char* name) {
     return value && value != reinterpret_cast<const char*>(-1) ? std::string(value) : std::string();
 }
 
-void keepLeaveSequence() {
-    const std::string leave = MouseOff + capability("sgr0") + capability("cnorm") + capability("rmcup");
+// TERM as it is set, to be named in a line on the terminal.
+std::string termSetting() {
+    const char* name = std::getenv("TERM");
+    return "TERM=" + escapedForTerminal(name ? name : "");
+}
+
+std::string whyCursesCannotStart() {
+    return std::getenv("TERM") ? "the terminal database does not know " + termSetting() : "TERM is not set";
+}
+
+// Mouse reports are asked for only where the terminal database gives the terminal a mouse: elsewhere the codes
+// could show as text, or mean something else.
+const char* mouseOnFor(bool mouse) {
+    return mouse ? MouseOn : "";
+}
+const char* mouseOffFor(bool mouse) {
+    return mouse ? MouseOff : "";
+}
+
+void keepLeaveSequence(bool mouse) {
+    const std::string leave = mouseOffFor(mouse) + capability("sgr0") + capability("cnorm") + capability("rmcup");
     keeping.leaveLength = std::min(leave.size(), sizeof keeping.leave);
     std::memcpy(keeping.leave, leave.data(), keeping.leaveLength);
 }
@@ -136,6 +176,15 @@ void writeAll(const std::string& bytes) {
             return;
         }
         done += static_cast<std::size_t>(written);
+    }
+}
+
+// Ctrl+S would stop the output, and the game with it, until Ctrl+Q: it is a key like any other.
+void turnFlowControlOff() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     }
 }
 
@@ -156,11 +205,63 @@ void setUpScreen() {
     }
     bkgdset(static_cast<chtype>(' ') | static_cast<chtype>(COLOR_PAIR(WhitePair)));
     erase();
+    // Last, as curses sets the modes from its own copy, and then kept as the game's modes.
+    turnFlowControlOff();
     def_prog_mode();
 }
 
 int fieldCells(int pixels, float cellPixels) {
     return static_cast<int>(static_cast<float>(pixels) / cellPixels + 0.5f);
+}
+
+TerminalWindow::CellCount fieldOf(const WindowRequest& request) {
+    return {fieldCells(request.widthPixels, request.cellSize.x), fieldCells(request.heightPixels, request.cellSize.y)};
+}
+
+std::optional<TerminalWindow::CellCount> terminalSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return std::nullopt;
+    }
+    return TerminalWindow::CellCount{size.ws_col, size.ws_row};
+}
+
+// What curses is told of the terminal: at most one cell wider and higher than the field. Curses keeps copies of the
+// whole screen, so a huge terminal cost minutes and gigabytes for a picture of 80 x 24; the spare cell keeps the
+// field off the right margin and the last row, where wrapping and scrolling differ from terminal to terminal.
+TerminalWindow::CellCount cursesSize(TerminalWindow::CellCount terminal, TerminalWindow::CellCount field) {
+    return {std::min(terminal.columns, field.columns + 1), std::min(terminal.rows, field.rows + 1)};
+}
+
+// An environment variable set for as long as this lives, then put back as it was.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* settingName, int value) : name(settingName) {
+        if (const char* before = std::getenv(name)) {
+            previous = before;
+        }
+        setenv(name, std::to_string(value).c_str(), 1);
+    }
+    ~EnvironmentSetting() {
+        if (previous) {
+            setenv(name, previous->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// Curses takes LINES and COLUMNS from the environment over the terminal's own size, and reads them as it starts.
+screen* newScreenOfAtMost(TerminalWindow::CellCount size) {
+    const EnvironmentSetting lines("LINES", size.rows);
+    const EnvironmentSetting columns("COLUMNS", size.columns);
+    return newterm(nullptr, stdout, stdin);
 }
 
 char printable(const Canvas::Cell& cell) {
@@ -177,33 +278,48 @@ int pairOf(const Canvas::Cell& cell) {
 
 std::unique_ptr<PlatformWindow> TerminalWindow::open(const WindowRequest& request) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        sayWhyNotOpened("standard input and output are not a terminal");
         return nullptr;
     }
     keeping.haveModes = tcgetattr(STDIN_FILENO, &keeping.modes) == 0;
     // Before ncurses starts, so that it leaves these signals to us.
     handleSignals();
-    screen* terminalScreen = newterm(nullptr, stdout, stdin);
+    const CellCount field = fieldOf(request);
+    const std::optional<CellCount> size = terminalSize();
+    screen* terminalScreen = size ? newScreenOfAtMost(cursesSize(*size, field)) : newterm(nullptr, stdout, stdin);
     if (!terminalScreen) {
         restoreSignals();
+        sayWhyNotOpened(whyCursesCannotStart());
         return nullptr;
     }
     set_term(terminalScreen);
+    // Nothing is drawn on a terminal that cannot place a character, such as TERM=dumb: it is refused, untouched.
+    if (capability("cup").empty()) {
+        delscreen(terminalScreen);
+        giveModesBack();
+        restoreSignals();
+        sayWhyNotOpened("this terminal (" + termSetting() + ") cannot move its cursor");
+        return nullptr;
+    }
+    const bool mouse = !capability("kmous").empty();
     setUpScreen();
-    keepLeaveSequence();
-    return std::unique_ptr<PlatformWindow>(new TerminalWindow(request, terminalScreen));
+    keepLeaveSequence(mouse);
+    return std::unique_ptr<PlatformWindow>(
+        new TerminalWindow(request, terminalScreen, size.value_or(CellCount{COLS, LINES}), mouse));
 }
 
-TerminalWindow::TerminalWindow(const WindowRequest& request, screen* openedScreen)
-    : terminalScreen(openedScreen), columns(fieldCells(request.widthPixels, request.cellSize.x)),
-      rows(fieldCells(request.heightPixels, request.cellSize.y)), cellPixels(request.cellSize),
-      input(columns, rows, cellPixels), keyHold(KeyHoldMilliseconds), shown(static_cast<std::size_t>(columns * rows)),
+TerminalWindow::TerminalWindow(const WindowRequest& request, screen* openedScreen, CellCount terminalSize,
+                               bool hasMouse)
+    : terminalScreen(openedScreen), columns(fieldOf(request).columns), rows(fieldOf(request).rows),
+      terminal(terminalSize), mouse(hasMouse), cellPixels(request.cellSize), input(columns, rows, cellPixels),
+      keyHold(KeyHoldMilliseconds), shown(static_cast<std::size_t>(columns * rows)),
       opened(std::chrono::steady_clock::now()) {
     refresh();
-    writeAll(MouseOn);
+    writeAll(mouseOnFor(mouse));
 }
 
 TerminalWindow::~TerminalWindow() {
-    writeAll(MouseOff);
+    writeAll(mouseOffFor(mouse));
     endwin();
     delscreen(terminalScreen);
     if (keeping.haveModes) {
@@ -235,14 +351,15 @@ void TerminalWindow::takeSignalsSeen() {
     if (resumedSeen) {
         resumedSeen = 0;
         reset_prog_mode();
-        writeAll(capability("smcup") + capability("civis") + MouseOn);
+        writeAll(capability("smcup") + capability("civis") + mouseOnFor(mouse));
         drawAgain();
     }
     if (resizedSeen) {
         resizedSeen = 0;
-        winsize size{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-            resizeterm(size.ws_row, size.ws_col);
+        if (const std::optional<CellCount> size = terminalSize()) {
+            terminal = *size;
+            const CellCount told = cursesSize(terminal, {columns, rows});
+            resizeterm(told.rows, told.columns);
         }
         drawAgain();
     }
@@ -256,7 +373,8 @@ void TerminalWindow::showSizeMessage() {
     erase();
     const std::string lines[] = {
         "This game needs a terminal of " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
-        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ": please make it larger.",
+        "This one is " + std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows) +
+            ": please make it larger.",
     };
     const int top = std::max(0, LINES / 2 - 1);
     for (int i = 0; i < 2; ++i) {
@@ -271,11 +389,12 @@ void TerminalWindow::showSizeMessage() {
 // The game stands still meanwhile; what is typed is dropped, since nobody sees what it would do.
 void TerminalWindow::waitUntilLargeEnough() {
     showSizeMessage();
-    while (tooSmall()) {
+    while (tooSmall() && !hangUpSeen) {
         pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
         if (poll(&terminalInput, 1, 200) > 0) {
             char dropped[256];
             if (read(STDIN_FILENO, dropped, sizeof dropped) <= 0) {
+                inputEnded = true;
                 return;
             }
         }
@@ -318,9 +437,10 @@ void TerminalWindow::present(const Canvas& canvas) {
 void TerminalWindow::queue(const std::vector<InputEvent>& events) {
     const std::int64_t now = nowMilliseconds();
     for (const InputEvent& event : events) {
-        if (event.kind != InputEvent::Kind::KeyPressed || keyHold.press(event.key, now)) {
-            waiting.push_back(event);
+        if (event.kind == InputEvent::Kind::KeyPressed) {
+            keyHold.press(event.key, now);
         }
+        waiting.push_back(event);
     }
 }
 
@@ -330,10 +450,15 @@ void TerminalWindow::readInput() {
     }
     bool anyRead = false;
     pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
-    while (poll(&terminalInput, 1, 0) > 0 && (terminalInput.revents & POLLIN)) {
+    // A hung-up terminal polls ready too; its read then says it is gone.
+    while (!inputEnded && poll(&terminalInput, 1, 0) > 0) {
         char bytes[4096];
         const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            break;
+        }
         if (count <= 0) {
+            inputEnded = true; // end of file, or EIO once the terminal has closed
             break;
         }
         anyRead = true;
@@ -341,6 +466,14 @@ void TerminalWindow::readInput() {
     }
     if (!anyRead) {
         queue(input.flush());
+    }
+    requestCloseOnceGone();
+}
+
+void TerminalWindow::requestCloseOnceGone() {
+    if (!closeRequested && (inputEnded || hangUpSeen)) {
+        closeRequested = true;
+        waiting.push_back(InputEvent{InputEvent::Kind::CloseRequested, KeyCode::Undefined, MouseButton::Undefined, {}});
     }
 }
 

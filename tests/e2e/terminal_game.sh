@@ -30,14 +30,14 @@ tm_pass "I, B and P lead through the instructions to the play field"
 tm_move 28 20
 tm_click 28 20
 tm_wait_text "|Points 80|"
-# The pointer's cell (19, 6), reported at its centre (19.5, 6.5), is where the reticle's middle is drawn: cell (20, 7).
+# The reticle's middle and the dropped trap's middle are drawn in the pointer's cell (19, 6): line 7, column 20.
 tm_move 20 7
-tm_retry 5 bash -c "tmux -L $tm_socket capture-pane -p -t qm | sed -n 8p | grep -q '^.\{13\}-------+-------'" ||
-    tm_fail "the held trap's reticle does not follow the pointer"
+tm_retry 5 bash -c "tmux -L $tm_socket capture-pane -p -t qm | sed -n 7p | grep -q '^.\{12\}-------+-------'" ||
+    tm_fail "the held trap's reticle is not centred on the pointer's cell"
 tm_click 20 7
 tm_move 40 2 # the pointer's own cross away from the trap
-tm_retry 5 bash -c "tmux -L $tm_socket capture-pane -p -t qm | sed -n 8p | grep -q '^.\{19\}(~)'" ||
-    tm_fail "the trap was not dropped where clicked"
+tm_retry 5 bash -c "tmux -L $tm_socket capture-pane -p -t qm | sed -n 7p | grep -q '^.\{18\}(~)'" ||
+    tm_fail "the trap was not dropped in the cell clicked"
 tm_shows "-------+-------" && tm_fail "the reticle stays after the drop"
 tm_pass "a glue trap bought and placed with clicks"
 

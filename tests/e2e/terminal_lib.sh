@@ -49,7 +49,7 @@ tm_wait_text() { tm_retry "${2:-20}" tm_shows "$1" || tm_fail "the pane never sh
 # Starts the program in a session of WIDTH x HEIGHT cells, in tm_run_dir with the sprites beside it. The shell around
 # it notes the terminal's settings (stty -g) before and after, and the exit code, and then stays, so that the pane
 # can be read once the program has ended. Its trap (not an ignore, which the program would inherit) keeps it from
-# ending with the program at Ctrl+C.
+# ending with the program at Ctrl+C. tm_shell_first, if set, is run by that shell first.
 tm_start() {
     local width=$1 height=$2
     shift 2
@@ -59,7 +59,7 @@ tm_start() {
     local command
     command=$(printf '%q ' "$@")
     tm new-session -d -s qm -x "$width" -y "$height" -c "$tm_run_dir" \
-        "trap : INT; stty -g >$tm_work/stty-before; env -u DISPLAY $command; code=\$?; stty -g >$tm_work/stty-after; echo \$code >$tm_work/status; exec sleep 3600"
+        "${tm_shell_first:-} trap : INT; stty -g >$tm_work/stty-before; env -u DISPLAY $command; code=\$?; stty -g >$tm_work/stty-after; echo \$code >$tm_work/status; exec sleep 3600"
 }
 
 tm_program_pid() { pgrep -P "$(tm_flag pane_pid)" -x "$(basename "$1")"; }

@@ -1,9 +1,10 @@
-// Terminal bytes to engine input, with no terminal: keys and escape sequences, xterm mouse reports at cell centres,
+// Terminal bytes to engine input, with no terminal: keys and escape sequences, xterm mouse reports at cell corners,
 // sequences cut across reads, and the hold that stands in for key releases.
 #include "TerminalInput.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ TEST(TerminalInputTest, ASequenceCutAcrossReadsIsPutTogether) {
         for (const InputEvent& event : input.translate(whole.substr(cut))) {
             events.push_back(event);
         }
-        EXPECT_EQ(describe(events), "key 5; move 9.50,2.50; button 0 9.50,2.50; ") << "cut after " << cut << " bytes";
+        EXPECT_EQ(describe(events), "key 5; move 9.00,2.00; button 0 9.00,2.00; ") << "cut after " << cut << " bytes";
     }
 }
 
@@ -126,30 +127,48 @@ TEST(TerminalInputTest, AnEscapeCutFromItsSequenceByASilenceIsTheKeyAndTheRestTy
         << "[ has no code of its own";
 }
 
+// A sequence broken off by an escape is dropped up to that escape, which begins the next sequence: a broken one
+// never turns what follows into other keys.
+TEST(TerminalInputTest, AnEscapeAlwaysBeginsANewSequence) {
+    const KeyCase cases[] = {
+        {"\x1b[1\x1bOP", {KeyCode::F1}},     {"\x1b[1;\x1b[15~", {KeyCode::F5}},
+        {"\x1b[<0;10\x1b[A", {KeyCode::Up}}, {"\x1b[M \x1bOQ", {KeyCode::F2}},
+        {"\x1bO\x1b[A", {KeyCode::Up}},      {"\x1b[M!\x1b\x1bOR", {KeyCode::Escape, KeyCode::F3}},
+        {"\x1b[1\x01p", {KeyCode::P}}, // another control byte breaks it too, and goes with it
+    };
+    for (const KeyCase& keyCase : cases) {
+        qm::TerminalInput input = field();
+        EXPECT_EQ(keysOf(input.translate(keyCase.bytes)), keyCase.keys)
+            << testing::PrintToString(std::string(keyCase.bytes));
+    }
+}
+
 struct MouseCase {
     const char* bytes;
     const char* events;
 };
 
-// Column c, row r (from 1) is the cell whose pixel centre is ((c - 0.5) * 12.8, (r - 0.5) * 32): in cells, the
-// centre of cell (c - 1, r - 1).
-TEST(TerminalInputTest, MouseReportsArePointerEventsAtTheCellsPixelCentre) {
+// Column c, row r (from 1) is cell (c - 1, r - 1), reported at its top-left pixel ((c - 1) * 12.8, (r - 1) * 32).
+TEST(TerminalInputTest, MouseReportsArePointerEventsAtTheCellsCorner) {
     const MouseCase cases[] = {
-        {"\x1b[<35;1;1M", "move 0.50,0.50; "},
-        {"\x1b[<35;80;24M", "move 79.50,23.50; "},
-        {"\x1b[<32;51;4M", "move 50.50,3.50; "}, // moved with the left button held
-        {"\x1b[<0;51;4M", "move 50.50,3.50; button 0 50.50,3.50; "},
-        {"\x1b[<2;51;4M", "move 50.50,3.50; button 1 50.50,3.50; "},
-        {"\x1b[<1;51;4M", "move 50.50,3.50; button 2 50.50,3.50; "},
-        {"\x1b[<128;51;4M", "move 50.50,3.50; button -1 50.50,3.50; "}, // an eighth button
+        {"\x1b[<35;1;1M", "move 0.00,0.00; "},
+        {"\x1b[<35;80;24M", "move 79.00,23.00; "},
+        {"\x1b[<32;51;4M", "move 50.00,3.00; "}, // moved with the left button held
+        {"\x1b[<0;51;4M", "move 50.00,3.00; button 0 50.00,3.00; "},
+        {"\x1b[<2;51;4M", "move 50.00,3.00; button 1 50.00,3.00; "},
+        {"\x1b[<1;51;4M", "move 50.00,3.00; button 2 50.00,3.00; "},
+        {"\x1b[<128;51;4M", "move 50.00,3.00; button -1 50.00,3.00; "}, // an eighth button
         {"\x1b[<0;51;4m", ""},                                          // a release
         {"\x1b[<64;51;4M\x1b[<65;51;4M", ""},                           // the wheel
         {"\x1b[<35;81;4M\x1b[<0;4;25M", ""},                            // beyond the field, as outside the window
         {"\x1b[<35;0;0M", ""},
         // The old form, each number 32 more: a move, a left press and a release at column 20, row 17.
-        {"\x1b[MC41", "move 19.50,16.50; "},
-        {"\x1b[M 41", "move 19.50,16.50; button 0 19.50,16.50; "},
+        {"\x1b[MC41", "move 19.00,16.00; "},
+        {"\x1b[M 41", "move 19.00,16.00; button 0 19.00,16.00; "},
         {"\x1b[M#41", ""},
+        // Each of the three is 32 or more: a control byte among them breaks the report and goes with it.
+        {"\x1b[M\r41", "key 60; key 57; "},
+        {"\x1b[M 4\nq", "key 47; "},
     };
     for (const MouseCase& mouseCase : cases) {
         qm::TerminalInput input = field();
@@ -158,11 +177,29 @@ TEST(TerminalInputTest, MouseReportsArePointerEventsAtTheCellsPixelCentre) {
     }
 }
 
+// What the game draws at the pointer lands in the cell clicked: the position converts back to the cell, whether the
+// cells are then rounded to the nearest, as drawing does, or down.
+TEST(TerminalInputTest, EveryCellClickedConvertsBackToThatCell) {
+    for (int row = 1; row <= 24; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            qm::TerminalInput input = field();
+            const std::string press = "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "M";
+            const std::vector<InputEvent> events = input.translate(press);
+            ASSERT_EQ(events.size(), 2u) << press;
+            const qm::Vec2 cell{events[1].position.x / Cell.x, events[1].position.y / Cell.y};
+            EXPECT_EQ(static_cast<int>(cell.x + 0.5f), column - 1) << "nearest, column " << column;
+            EXPECT_EQ(static_cast<int>(cell.y + 0.5f), row - 1) << "nearest, row " << row;
+            EXPECT_EQ(static_cast<int>(std::floor(cell.x)), column - 1) << "down, column " << column;
+            EXPECT_EQ(static_cast<int>(std::floor(cell.y)), row - 1) << "down, row " << row;
+        }
+    }
+}
+
 TEST(TerminalInputTest, APressWhereThePointerAlreadyIsAddsNoMove) {
     qm::TerminalInput input = field();
     input.translate("\x1b[<35;10;3M");
-    EXPECT_EQ(describe(input.translate("\x1b[<0;10;3M")), "button 0 9.50,2.50; ");
-    EXPECT_EQ(describe(input.translate("\x1b[<0;11;3M")), "move 10.50,2.50; button 0 10.50,2.50; ");
+    EXPECT_EQ(describe(input.translate("\x1b[<0;10;3M")), "button 0 9.00,2.00; ");
+    EXPECT_EQ(describe(input.translate("\x1b[<0;11;3M")), "move 10.00,2.00; button 0 10.00,2.00; ");
 }
 
 TEST(TerminalInputTest, HugeNumbersInAReportStayOutsideTheField) {
@@ -172,23 +209,22 @@ TEST(TerminalInputTest, HugeNumbersInAReportStayOutsideTheField) {
 
 TEST(KeyHoldTest, AKeyIsDownFromItsPressUntilTheHoldRunsOutWithoutARepeat) {
     qm::KeyHold hold(150);
-    EXPECT_TRUE(hold.press(KeyCode::Right, 0));
+    hold.press(KeyCode::Right, 0);
     EXPECT_TRUE(hold.releasesDue(149).empty());
-    EXPECT_FALSE(hold.press(KeyCode::Right, 140)) << "a repeat is no new press";
+    hold.press(KeyCode::Right, 140);
     EXPECT_TRUE(hold.releasesDue(289).empty()) << "the repeat held it longer";
     EXPECT_EQ(hold.releasesDue(290), std::vector<KeyCode>{KeyCode::Right});
     EXPECT_TRUE(hold.releasesDue(1000).empty()) << "released once";
-    EXPECT_TRUE(hold.press(KeyCode::Right, 1000)) << "pressed again after its release";
 }
 
 TEST(KeyHoldTest, KeysAreHeldApartAndUndefinedIsNeverHeld) {
     qm::KeyHold hold(100);
-    EXPECT_TRUE(hold.press(KeyCode::Left, 0));
-    EXPECT_TRUE(hold.press(KeyCode::Num0, 50));
-    EXPECT_TRUE(hold.press(KeyCode::Undefined, 60));
-    EXPECT_TRUE(hold.press(KeyCode::Undefined, 70)) << "Undefined stands for many keys";
+    hold.press(KeyCode::Left, 0);
+    hold.press(KeyCode::Num0, 50);
+    hold.press(KeyCode::Undefined, 60);
     EXPECT_EQ(hold.releasesDue(100), std::vector<KeyCode>{KeyCode::Left});
     EXPECT_EQ(hold.releasesDue(150), std::vector<KeyCode>{KeyCode::Num0});
+    EXPECT_TRUE(hold.releasesDue(1000).empty()) << "Undefined stands for many keys";
 }
 
 } // namespace
