@@ -28,8 +28,16 @@ var quillmotePage = (function () {
     let logPartial = '';
     const logDecoder = new TextDecoder();
 
-    function cellWidth() { return widthPixels / Columns; }
-    function cellHeight() { return heightPixels / Rows; }
+    // A cell's box in the backing store's own pixels, its edges on whole pixels: a cell drawn again then covers all
+    // of its pixels and none of its neighbours', where a fractional edge would leave a sliver of the glyph before.
+    function cellBox(index) {
+        const column = index % Columns;
+        const row = Math.floor(index / Columns);
+        const left = Math.round(column * canvas.width / Columns);
+        const top = Math.round(row * canvas.height / Rows);
+        return {left: left, top: top, width: Math.round((column + 1) * canvas.width / Columns) - left,
+                height: Math.round((row + 1) * canvas.height / Rows) - top};
+    }
 
     // The backing store follows the canvas's size on the page times the device pixel ratio, so glyphs stay crisp
     // at any size; setting the size clears the canvas and its font, so everything is drawn again.
@@ -43,7 +51,6 @@ var quillmotePage = (function () {
             canvas.width = width;
             canvas.height = height;
         }
-        context.setTransform(width / widthPixels, 0, 0, height / heightPixels, 0, 0);
         context.font = 'bold ' + glyphSize + 'px ' + FontFamily;
         context.textBaseline = 'alphabetic';
         context.textAlign = 'left';
@@ -52,19 +59,21 @@ var quillmotePage = (function () {
     }
 
     function drawCell(index) {
-        const x = (index % Columns) * cellWidth();
-        const y = Math.floor(index / Columns) * cellHeight();
+        const box = cellBox(index);
         context.save();
         context.beginPath();
-        context.rect(x, y, cellWidth(), cellHeight());
+        context.rect(box.left, box.top, box.width, box.height);
         context.clip();
         context.fillStyle = '#000000';
-        context.fillRect(x, y, cellWidth(), cellHeight());
+        context.fillRect(box.left, box.top, box.width, box.height);
         const character = presentedCharacters[index];
         if (character !== 32) {
             context.fillStyle = colours[presentedColours[index]] || colours[7];
-            // The pen on the baseline, one glyph size below the cell's top, as the desktop window places it.
-            context.fillText(String.fromCharCode(character), x, y + glyphSize);
+            // In the window's pixels from the cell's corner: the pen on the baseline, one glyph size below the
+            // cell's top, as the desktop window places it.
+            context.translate(box.left, box.top);
+            context.scale(canvas.width / widthPixels, canvas.height / heightPixels);
+            context.fillText(String.fromCharCode(character), 0, glyphSize);
         }
         context.restore();
         drawnCharacters[index] = character;
@@ -77,7 +86,7 @@ var quillmotePage = (function () {
             drawnCharacters = new Uint8Array(Columns * Rows);
             drawnColours = new Uint8Array(Columns * Rows);
             context.fillStyle = '#000000';
-            context.fillRect(0, 0, widthPixels, heightPixels);
+            context.fillRect(0, 0, canvas.width, canvas.height);
             for (let index = 0; index < Columns * Rows; ++index) {
                 if (presentedCharacters[index] !== 32) {
                     drawCell(index);
