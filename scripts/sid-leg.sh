@@ -112,8 +112,8 @@ in_root 'qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}"'
 [ "$fresh" = no ] || date -u >"$marker"
 echo "Debian sid root ready ($([ "$fresh" = yes ] && echo made || echo reused)) after $SECONDS s"
 
-in_root "qm_build $build -DQM_WARNINGS_AS_ERRORS=ON"
+in_root "qm_build $build \"\${QM_SUITE_OPTIONS[@]}\""
 # The compositor's test is left to the Debian 12 build: with sid's weston running, capturing the Xvfb window hung until
 # the test's time ran out, a fault not yet understood.
-in_root "cd $build && xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --output-on-failure -j \$(nproc) \
+in_root "cd $build && xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \"\${QM_CTEST[@]}\" \
     -E '^CompositorEndToEnd\$'"
