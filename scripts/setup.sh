@@ -133,9 +133,10 @@ qm_build_web() {
     NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build "$build_dir" -j "$(nproc)" || return 1
 }
 
-# The game played end to end in a headless Chromium from the site built in the given folder, then the example game
-# built for the web (in <folder>-letterfall) and started there; each test serves its site itself. puppeteer-core
-# comes from npm at the version pinned in tests/web/package-lock.json.
+# The game played end to end in a headless Chromium from the site built in the given folder, its picture checked for
+# leftovers of earlier glyphs at two sizes and two pixel ratios, and its log's copy in the console; then the example
+# game and a program that floods its log, built for the web (in <folder>-letterfall), started there; each test serves
+# its site itself. puppeteer-core comes from npm at the version pinned in tests/web/package-lock.json.
 qm_web_leg() (
     build_dir=$1
     started=$SECONDS
@@ -146,6 +147,9 @@ qm_web_leg() (
     cd "$QM_ROOT/tests/web" || exit 1
     npm ci --no-audit --no-fund --loglevel=error || exit 1
     QM_WEB_SITE="$build_dir/site" node play-in-browser.test.js || exit 1
+    QM_WEB_SITE="$build_dir/site" node slivers.test.js || exit 1
+    QM_WEB_SITE="$build_dir/site" QM_WEB_LOG_FLOOD_SITE="$build_dir-letterfall/log-flood/site" node console.test.js ||
+        exit 1
     QM_WEB_SITE="$build_dir-letterfall/letterfall/site" node letterfall.test.js || exit 1
     echo "Web leg: $((SECONDS - started)) s"
 )

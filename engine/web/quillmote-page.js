@@ -24,9 +24,12 @@ var quillmotePage = (function () {
     let framesPresented = 0;
     let firstFrameAt = null;
     let logFile = null;
-    let logRead = 0;
+    let logPath = null; // the log file's absolute path in the program's files
     let logPartial = '';
     const logDecoder = new TextDecoder();
+    // "Run time" comes every frame, some thirty lines a second: the console gets them only when the address asks.
+    const RunTimeLine = /^\[\d\d:\d\d:\d\d\]: Run time: -?\d+$/;
+    let copyRunTimes = false;
 
     // A cell's box in the backing store's own pixels, its edges on whole pixels: a cell drawn again then covers all
     // of its pixels and none of its neighbours', where a fractional edge would leave a sliver of the glyph before.
@@ -101,35 +104,31 @@ var quillmotePage = (function () {
         }
     }
 
-    // The log lines written since the last look, to the console; a log started afresh is read from its start.
-    function copyLog() {
-        if (!logFile || typeof Module === 'undefined' || !Module.FS) {
-            return;
-        }
-        const FS = Module.FS;
-        let size = 0;
-        try {
-            size = FS.stat(logFile).size;
-        } catch (missing) {
-            return;
-        }
-        if (size < logRead) {
-            logRead = 0;
-            logPartial = '';
-        }
-        if (size === logRead) {
-            return;
-        }
-        const bytes = new Uint8Array(size - logRead);
-        const stream = FS.open(logFile, 'r');
-        FS.read(stream, bytes, 0, bytes.length, logRead);
-        FS.close(stream);
-        logRead = size;
-        const lines = (logPartial + logDecoder.decode(bytes)).split('\n');
+    function copyLogBytes(bytes) {
+        const lines = (logPartial + logDecoder.decode(bytes, {stream: true})).split('\n');
         logPartial = lines.pop();
         for (const line of lines) {
-            console.log(line);
+            if (copyRunTimes || !RunTimeLine.test(line)) {
+                console.log(line);
+            }
         }
+    }
+
+    // Every write to the log goes to the console as it is made, whichever file holds it by then: a log that rolls
+    // over, however often within a frame, loses no line on the way.
+    function copyLogWrites(FS) {
+        const write = FS.write;
+        FS.write = function (stream, buffer, offset, length, position, canOwn) {
+            const written = write.call(FS, stream, buffer, offset, length, position, canOwn);
+            if (written > 0 && stream.path === logPath) {
+                copyLogBytes(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, written));
+            }
+            return written;
+        };
+    }
+
+    function absolutePath(FS, name) {
+        return name.startsWith('/') ? name : FS.cwd().replace(/\/$/, '') + '/' + name;
     }
 
     function say(text) {
@@ -140,7 +139,6 @@ var quillmotePage = (function () {
 
     function ended(code) {
         exitCode = code;
-        copyLog();
         say(code === 0 ? 'The game is over. Reload the page to play again.'
                        : 'The game stopped (exit code ' + code + '). Reload the page to try again.');
     }
@@ -149,7 +147,10 @@ var quillmotePage = (function () {
         window.Module = {
             print: function (line) { console.log(line); },
             printErr: function (line) { console.error(line); },
-            postMainLoop: copyLog,
+            preRun: [function () {
+                logPath = absolutePath(Module.FS, logFile);
+                copyLogWrites(Module.FS);
+            }],
             onExit: ended,
             // A crash is no exit: exitCode stays null, and the error reaches the console.
             onAbort: function (what) { say('The game failed: ' + what + '. Reload the page to try again.'); },
@@ -166,6 +167,8 @@ var quillmotePage = (function () {
             status = document.getElementById('qm-status');
             context = canvas.getContext('2d', {alpha: false});
             logFile = log;
+            const asked = new URLSearchParams(window.location.search).get('runtime');
+            copyRunTimes = asked !== null && asked !== '0';
             canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
             canvas.addEventListener('mousedown', function () { canvas.focus(); });
             const fontLoaded = document.fonts ? document.fonts.load('bold ' + glyphSize + 'px ' + FontFamily)

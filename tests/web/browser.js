@@ -28,9 +28,9 @@ function serve(root) {
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Runs body(page, session) on the site's page in a browser of its own; errors on the page and failed requests are
-// gathered in session.errors, console lines in session.log.
-async function withSite(site, viewport, body) {
+// Runs body(page, session) on the site's page (at the address's path and query, "/" by default) in a browser of its
+// own; errors on the page and failed requests are gathered in session.errors, console lines in session.log.
+async function withSite(site, viewport, body, address = '/') {
     if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
         throw new Error('no built site at "' + site + '"');
     }
@@ -50,7 +50,7 @@ async function withSite(site, viewport, body) {
         page.on('console', message => session.log.push(message.text()));
         page.on('requestfailed', request => session.errors.push('request failed: ' + request.url()));
         await page.setViewport(viewport);
-        await page.goto(`http://127.0.0.1:${server.address().port}/`);
+        await page.goto(`http://127.0.0.1:${server.address().port}${address}`);
         await body(page, session);
     } finally {
         await browser.close();

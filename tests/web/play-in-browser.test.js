@@ -81,7 +81,7 @@ async function main() {
         assert.ok(title.split('\n').every(line => line.length === Columns), 'screenText lines are not 80 long');
         assert.ok(session.log.includes('Started running game manager') || session.log.some(line => line.endsWith('Started running game manager')),
                   'the log does not reach the console');
-        assert.ok(session.log.some(line => /Run time: \d+$/.test(line)), 'no "Run time" line in the console');
+        assert.ok(!session.log.some(line => /Run time: \d+$/.test(line)), '"Run time" lines in the console');
         const firstFrame = await page.evaluate(() => window.quillmote.firstFrameMilliseconds());
         pass('the title screen, 24 lines of 80 characters, the log in the console; the first frame ' +
              Math.round(firstFrame) + ' ms after the page started loading');
