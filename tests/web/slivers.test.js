@@ -42,8 +42,8 @@ async function checkScreens(viewport) {
             await sleep(200); // the frame after, so that the picture is the one screenText gives
             const fileName = `quillmote-web-slivers-${name}-${key}.png`;
             const cells = await shownCells(page, {inset: 0, litAbove: LitAbove, fileName});
-            assert.deepEqual(litEmptyCells(cells, screen), [], `empty cells lit at ${name} after ${key} (${fileName}):\n` +
-                             screen);
+            const lit = litEmptyCells(cells, screen);
+            assert.deepEqual(lit, [], `empty cells lit at ${name} after ${key} (${fileName}):\n` + screen);
         }
         assert.deepEqual(session.errors, []);
     });
