@@ -14,7 +14,7 @@ if [ "${1:-}" = "--web" ]; then
 fi
 
 qm_install_packages "${QM_BUILD_PACKAGES[@]}"
-qm_build "$QM_ROOT/build" -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF
+qm_build "$QM_ROOT/build" "${QM_PLAY_OPTIONS[@]}"
 
 cd "$QM_ROOT/build"
 exec ./quillmote "$@"

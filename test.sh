@@ -15,8 +15,10 @@ qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}" "${QM_FUZ
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset") # no reset between clients: a window opening then would fail
 
 echo "=== Normal build"
-qm_build "$QM_ROOT/build" -DQM_WARNINGS_AS_ERRORS=ON
-(cd "$QM_ROOT/build" && "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
+# Configured first as ./play.sh leaves it: the suite's own options must win over whatever the folder holds.
+qm_configure "$QM_ROOT/build" "${QM_PLAY_OPTIONS[@]}" >/dev/null
+qm_build "$QM_ROOT/build" "${QM_SUITE_OPTIONS[@]}"
+(cd "$QM_ROOT/build" && "${xvfb[@]}" "${QM_CTEST[@]}")
 
 echo "=== The engine added with add_subdirectory to a game's project under -Wshadow -Wconversion -Werror"
 cmake -S "$QM_ROOT/tests/consumer" -B "$QM_ROOT/build-consumer" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -32,15 +34,15 @@ echo "=== Web build (Emscripten): the game played end to end in headless Chromiu
 qm_web_leg "$QM_ROOT/build-web"
 
 echo "=== Fuzz build (clang): sprite loader, then the world"
-CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_FUZZERS=ON \
-    -DQM_SANITIZE=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF -DQM_WARNINGS_AS_ERRORS=ON
+CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${QM_SUITE_OPTIONS[@]}" \
+    -DQM_BUILD_FUZZERS=ON -DQM_SANITIZE=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF
 qm_fuzz_sprites "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 qm_fuzz_world "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 
 echo "=== Sanitizer build: the whole suite again"
-qm_build "$QM_ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_SANITIZE=ON \
-    -DQM_BUILD_BENCHMARKS=OFF
-(cd "$QM_ROOT/build-asan" && qm_with_sanitizers "${xvfb[@]}" ctest --output-on-failure -j "$(nproc)")
+qm_build "$QM_ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${QM_SUITE_OPTIONS[@]}" -DQM_SANITIZE=ON \
+    -DQM_BUILD_BENCHMARKS=OFF -DQM_WARNINGS_AS_ERRORS=OFF
+(cd "$QM_ROOT/build-asan" && qm_with_sanitizers "${xvfb[@]}" "${QM_CTEST[@]}")
 
 echo "=== Debian sid: the normal build and its whole suite against SFML 3"
 "$QM_ROOT/scripts/sid-leg.sh"

@@ -30,7 +30,7 @@ qm_install_packages() {
 # Of the configure step's output only the line naming the SFML, compiler and CMake that the build uses.
 # Where ccache is installed (the test set-up installs it) compilations are cached outside the checkout, in ccache's
 # own folder, with paths relative to the checkout: a fresh clone on the same machine compiles only what changed.
-qm_build() {
+qm_configure() {
     local build_dir=$1
     shift
     local configured launcher=()
@@ -40,8 +40,13 @@ qm_build() {
     fi
     configured=$(cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@") || return 1
     grep "^-- Building against" <<<"$configured"
-    cmake --build "$build_dir" -j "$(nproc)" || return 1
 }
+
+qm_build() {
+    qm_configure "$@" || return 1
+    cmake --build "$1" -j "$(nproc)" || return 1
+}
+
 
 # Runs a command with the sanitizers set to stop at the first finding and to report leaks, except those of the
 # system's graphics libraries listed in tests/lsan.supp. Mesa's software GL driver is preloaded so that it stays
@@ -67,7 +72,7 @@ qm_example_leg() {
     cmake -S "$QM_ROOT/examples/letterfall" -B "$example_build" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_PREFIX_PATH="$prefix" >/dev/null || return 1
     cmake --build "$example_build" -j "$(nproc)" || return 1
-    (cd "$example_build" && "$@" ctest --output-on-failure -j "$(nproc)")
+    (cd "$example_build" && "$@" "${QM_CTEST[@]}")
 }
 
 # The fuzz runs' AddressSanitizer settings. A freed block stays poisoned while 16 MB more are freed, far more than one
@@ -109,10 +114,11 @@ qm_windows_leg() (
     trap 'exit 130' INT TERM
     echo "Compiler: $(x86_64-w64-mingw32-g++-posix --version | head -n 1)," \
         "Debian package $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
-    qm_build "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$QM_ROOT/cmake/mingw-w64-x86_64.cmake" || exit 1
+    qm_build "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$QM_ROOT/cmake/mingw-w64-x86_64.cmake" "${QM_SUITE_OPTIONS[@]}" \
+        -DQM_BUILD_BENCHMARKS=OFF -DQM_WARNINGS_AS_ERRORS=OFF || exit 1
     # Under wine a test program now and then fails to start (seen once in a whole run: no output at all, 0.06 s), so
     # a failed test runs once more; one that fails twice fails the leg.
-    (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2) || exit 1
+    (cd "$build_dir" && "${QM_CTEST[@]}" --repeat until-pass:2) || exit 1
     echo "Windows leg: $((SECONDS - started)) s"
 )
 
@@ -122,13 +128,15 @@ qm_windows_leg() (
 qm_build_web() {
     local build_dir=$1 source_dir=${2:-$QM_ROOT}
     NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} emcmake cmake -S "$source_dir" -B "$build_dir" \
-        -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF >/dev/null || return 1
+        -DCMAKE_BUILD_TYPE=Release "${QM_SUITE_OPTIONS[@]}" -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF \
+        -DQM_WARNINGS_AS_ERRORS=OFF >/dev/null || return 1
     NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build "$build_dir" -j "$(nproc)" || return 1
 }
 
-# The game played end to end in a headless Chromium from the site built in the given folder, then the example game
-# built for the web (in <folder>-letterfall) and started there; each test serves its site itself. puppeteer-core
-# comes from npm at the version pinned in tests/web/package-lock.json.
+# The game played end to end in a headless Chromium from the site built in the given folder, its picture checked for
+# leftovers of earlier glyphs at two sizes and two pixel ratios, and its log's copy in the console; then the example
+# game and a program that floods its log, built for the web (in <folder>-letterfall), started there; each test serves
+# its site itself. puppeteer-core comes from npm at the version pinned in tests/web/package-lock.json.
 qm_web_leg() (
     build_dir=$1
     started=$SECONDS
@@ -139,11 +147,22 @@ qm_web_leg() (
     cd "$QM_ROOT/tests/web" || exit 1
     npm ci --no-audit --no-fund --loglevel=error || exit 1
     QM_WEB_SITE="$build_dir/site" node play-in-browser.test.js || exit 1
+    QM_WEB_SITE="$build_dir/site" node slivers.test.js || exit 1
+    QM_WEB_SITE="$build_dir/site" QM_WEB_LOG_FLOOD_SITE="$build_dir-letterfall/log-flood/site" node console.test.js ||
+        exit 1
     QM_WEB_SITE="$build_dir-letterfall/letterfall/site" node letterfall.test.js || exit 1
     echo "Web leg: $((SECONDS - started)) s"
 )
 
 QM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# A build folder keeps the options it was last configured with, so each build names all of them: the whole suite's,
+# which the other legs change where they differ (a later -D wins), and ./play.sh's, the game alone.
+QM_SUITE_OPTIONS=(-DQM_BUILD_TESTS=ON -DQM_BUILD_BENCHMARKS=ON -DQM_SANITIZE=OFF -DQM_BUILD_FUZZERS=OFF
+    -DQM_WARNINGS_AS_ERRORS=ON)
+QM_PLAY_OPTIONS=(-DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF -DQM_SANITIZE=OFF -DQM_BUILD_FUZZERS=OFF)
+# ctest as every leg runs it: a folder without tests (one configured by ./play.sh, say) fails rather than passing with
+# "No tests were found!!!".
+QM_CTEST=(ctest --output-on-failure --no-tests=error -j "$(nproc)")
 # The window reads and clips its back buffer through OpenGL itself, so it needs GL's headers whatever SFML needs, and
 # asks the X server whether it answers through Xlib before SFML opens it; the terminal draws with ncursesw.
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev libgl-dev libx11-dev libncurses-dev fonts-3270)

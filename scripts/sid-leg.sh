@@ -86,6 +86,24 @@ in_root() {
     wait "$!"
 }
 
+# A root is made once, so at every run its packages are brought up to what the mirror serves now: the leg tests
+# today's sid, not the day's its root was made. The expired snapshot is accepted on apt's command line too, as a root
+# made before the setting of make_root was written lacks it.
+apt_options="-o Acquire::Check-Valid-Until=false"
+
+upgrade_root() {
+    local started=$SECONDS
+    in_root "apt-get $apt_options update -qq &&
+        DEBIAN_FRONTEND=noninteractive apt-get $apt_options full-upgrade -y -qq --no-install-recommends"
+    echo "Debian sid root upgraded in $((SECONDS - started)) s"
+}
+
+# The packages a full upgrade would still change, after a fresh look at the mirror; those sid cannot upgrade yet
+# (kept back) are not among them.
+packages_behind() {
+    in_root "apt-get $apt_options update -qq && apt-get $apt_options -s full-upgrade" | awk '/^Inst / { print $2 }'
+}
+
 make_root() {
     local mirror
     mirror=$(host_mirror)
@@ -107,13 +125,16 @@ trap 'exit 130' INT TERM
 fresh=no
 [ -f "$marker" ] || { make_root && fresh=yes; }
 mount_for_run
+[ "$fresh" = yes ] || upgrade_root
 # shellcheck disable=SC2016 # expanded inside the root
 in_root 'qm_install_packages "${QM_BUILD_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}"'
 [ "$fresh" = no ] || date -u >"$marker"
-echo "Debian sid root ready ($([ "$fresh" = yes ] && echo made || echo reused)) after $SECONDS s"
+behind=$(packages_behind)
+[ -z "$behind" ] || { echo "The sid root is behind its mirror in: $(tr '\n' ' ' <<<"$behind")"; exit 1; }
+echo "Debian sid root ready ($([ "$fresh" = yes ] && echo made || echo reused and upgraded)) after $SECONDS s"
 
-in_root "qm_build $build -DQM_WARNINGS_AS_ERRORS=ON"
+in_root "qm_build $build \"\${QM_SUITE_OPTIONS[@]}\""
 # The compositor's test is left to the Debian 12 build: with sid's weston running, capturing the Xvfb window hung until
 # the test's time ran out, a fault not yet understood.
-in_root "cd $build && xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --output-on-failure -j \$(nproc) \
+in_root "cd $build && xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \"\${QM_CTEST[@]}\" \
     -E '^CompositorEndToEnd\$'"

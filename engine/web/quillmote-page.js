@@ -24,12 +24,23 @@ var quillmotePage = (function () {
     let framesPresented = 0;
     let firstFrameAt = null;
     let logFile = null;
-    let logRead = 0;
+    let logPath = null; // the log file's absolute path in the program's files
     let logPartial = '';
     const logDecoder = new TextDecoder();
+    // "Run time" comes every frame, some thirty lines a second: the console gets them only when the address asks.
+    const RunTimeLine = /^\[\d\d:\d\d:\d\d\]: Run time: -?\d+$/;
+    let copyRunTimes = false;
 
-    function cellWidth() { return widthPixels / Columns; }
-    function cellHeight() { return heightPixels / Rows; }
+    // A cell's box in the backing store's own pixels, its edges on whole pixels: a cell drawn again then covers all
+    // of its pixels and none of its neighbours', where a fractional edge would leave a sliver of the glyph before.
+    function cellBox(index) {
+        const column = index % Columns;
+        const row = Math.floor(index / Columns);
+        const left = Math.round(column * canvas.width / Columns);
+        const top = Math.round(row * canvas.height / Rows);
+        return {left: left, top: top, width: Math.round((column + 1) * canvas.width / Columns) - left,
+                height: Math.round((row + 1) * canvas.height / Rows) - top};
+    }
 
     // The backing store follows the canvas's size on the page times the device pixel ratio, so glyphs stay crisp
     // at any size; setting the size clears the canvas and its font, so everything is drawn again.
@@ -43,7 +54,6 @@ var quillmotePage = (function () {
             canvas.width = width;
             canvas.height = height;
         }
-        context.setTransform(width / widthPixels, 0, 0, height / heightPixels, 0, 0);
         context.font = 'bold ' + glyphSize + 'px ' + FontFamily;
         context.textBaseline = 'alphabetic';
         context.textAlign = 'left';
@@ -52,19 +62,21 @@ var quillmotePage = (function () {
     }
 
     function drawCell(index) {
-        const x = (index % Columns) * cellWidth();
-        const y = Math.floor(index / Columns) * cellHeight();
+        const box = cellBox(index);
         context.save();
         context.beginPath();
-        context.rect(x, y, cellWidth(), cellHeight());
+        context.rect(box.left, box.top, box.width, box.height);
         context.clip();
         context.fillStyle = '#000000';
-        context.fillRect(x, y, cellWidth(), cellHeight());
+        context.fillRect(box.left, box.top, box.width, box.height);
         const character = presentedCharacters[index];
         if (character !== 32) {
             context.fillStyle = colours[presentedColours[index]] || colours[7];
-            // The pen on the baseline, one glyph size below the cell's top, as the desktop window places it.
-            context.fillText(String.fromCharCode(character), x, y + glyphSize);
+            // In the window's pixels from the cell's corner: the pen on the baseline, one glyph size below the
+            // cell's top, as the desktop window places it.
+            context.translate(box.left, box.top);
+            context.scale(canvas.width / widthPixels, canvas.height / heightPixels);
+            context.fillText(String.fromCharCode(character), 0, glyphSize);
         }
         context.restore();
         drawnCharacters[index] = character;
@@ -77,7 +89,7 @@ var quillmotePage = (function () {
             drawnCharacters = new Uint8Array(Columns * Rows);
             drawnColours = new Uint8Array(Columns * Rows);
             context.fillStyle = '#000000';
-            context.fillRect(0, 0, widthPixels, heightPixels);
+            context.fillRect(0, 0, canvas.width, canvas.height);
             for (let index = 0; index < Columns * Rows; ++index) {
                 if (presentedCharacters[index] !== 32) {
                     drawCell(index);
@@ -92,35 +104,31 @@ var quillmotePage = (function () {
         }
     }
 
-    // The log lines written since the last look, to the console; a log started afresh is read from its start.
-    function copyLog() {
-        if (!logFile || typeof Module === 'undefined' || !Module.FS) {
-            return;
-        }
-        const FS = Module.FS;
-        let size = 0;
-        try {
-            size = FS.stat(logFile).size;
-        } catch (missing) {
-            return;
-        }
-        if (size < logRead) {
-            logRead = 0;
-            logPartial = '';
-        }
-        if (size === logRead) {
-            return;
-        }
-        const bytes = new Uint8Array(size - logRead);
-        const stream = FS.open(logFile, 'r');
-        FS.read(stream, bytes, 0, bytes.length, logRead);
-        FS.close(stream);
-        logRead = size;
-        const lines = (logPartial + logDecoder.decode(bytes)).split('\n');
+    function copyLogBytes(bytes) {
+        const lines = (logPartial + logDecoder.decode(bytes, {stream: true})).split('\n');
         logPartial = lines.pop();
         for (const line of lines) {
-            console.log(line);
+            if (copyRunTimes || !RunTimeLine.test(line)) {
+                console.log(line);
+            }
         }
+    }
+
+    // Every write to the log goes to the console as it is made, whichever file holds it by then: a log that rolls
+    // over, however often within a frame, loses no line on the way.
+    function copyLogWrites(FS) {
+        const write = FS.write;
+        FS.write = function (stream, buffer, offset, length, position, canOwn) {
+            const written = write.call(FS, stream, buffer, offset, length, position, canOwn);
+            if (written > 0 && stream.path === logPath) {
+                copyLogBytes(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, written));
+            }
+            return written;
+        };
+    }
+
+    function absolutePath(FS, name) {
+        return name.startsWith('/') ? name : FS.cwd().replace(/\/$/, '') + '/' + name;
     }
 
     function say(text) {
@@ -131,7 +139,6 @@ var quillmotePage = (function () {
 
     function ended(code) {
         exitCode = code;
-        copyLog();
         say(code === 0 ? 'The game is over. Reload the page to play again.'
                        : 'The game stopped (exit code ' + code + '). Reload the page to try again.');
     }
@@ -140,7 +147,10 @@ var quillmotePage = (function () {
         window.Module = {
             print: function (line) { console.log(line); },
             printErr: function (line) { console.error(line); },
-            postMainLoop: copyLog,
+            preRun: [function () {
+                logPath = absolutePath(Module.FS, logFile);
+                copyLogWrites(Module.FS);
+            }],
             onExit: ended,
             // A crash is no exit: exitCode stays null, and the error reaches the console.
             onAbort: function (what) { say('The game failed: ' + what + '. Reload the page to try again.'); },
@@ -157,6 +167,8 @@ var quillmotePage = (function () {
             status = document.getElementById('qm-status');
             context = canvas.getContext('2d', {alpha: false});
             logFile = log;
+            const asked = new URLSearchParams(window.location.search).get('runtime');
+            copyRunTimes = asked !== null && asked !== '0';
             canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
             canvas.addEventListener('mousedown', function () { canvas.focus(); });
             const fontLoaded = document.fonts ? document.fonts.load('bold ' + glyphSize + 'px ' + FontFamily)

@@ -9,6 +9,8 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
 const Chromium = process.env.QM_CHROMIUM || '/usr/bin/chromium';
+const Columns = 80;
+const Rows = 24;
 const ContentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                       '.ttf': 'font/ttf', '.data': 'application/octet-stream'};
 
@@ -26,9 +28,9 @@ function serve(root) {
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Runs body(page, session) on the site's page in a browser of its own; errors on the page and failed requests are
-// gathered in session.errors, console lines in session.log.
-async function withSite(site, viewport, body) {
+// Runs body(page, session) on the site's page (at the address's path and query, "/" by default) in a browser of its
+// own; errors on the page and failed requests are gathered in session.errors, console lines in session.log.
+async function withSite(site, viewport, body, address = '/') {
     if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
         throw new Error('no built site at "' + site + '"');
     }
@@ -48,7 +50,7 @@ async function withSite(site, viewport, body) {
         page.on('console', message => session.log.push(message.text()));
         page.on('requestfailed', request => session.errors.push('request failed: ' + request.url()));
         await page.setViewport(viewport);
-        await page.goto(`http://127.0.0.1:${server.address().port}/`);
+        await page.goto(`http://127.0.0.1:${server.address().port}${address}`);
         await body(page, session);
     } finally {
         await browser.close();
@@ -102,4 +104,50 @@ async function waitForExit(page, seconds = 5) {
     return exitCode(page);
 }
 
-module.exports = {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit};
+// The canvas as the browser shows it, decoded by the browser itself and kept in the temporary folder under the name
+// given: per cell, how many of its pixels are lit (red, green and blue adding up to more than litAbove), and how many
+// of those mostly blue. A cell's pixels are those the page draws it on (its edges rounded to whole pixels), the inset
+// left out along each edge.
+async function shownCells(page, {inset, litAbove, fileName}) {
+    const canvas = await page.$('#qm-canvas');
+    const picture = await canvas.screenshot({encoding: 'base64'});
+    fs.writeFileSync(path.join(os.tmpdir(), fileName), Buffer.from(picture, 'base64'));
+    return page.evaluate(async (png, columns, rows, inset, litAbove) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + png;
+        await image.decode();
+        const scratch = document.createElement('canvas');
+        scratch.width = image.width;
+        scratch.height = image.height;
+        const context = scratch.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        const cells = [];
+        for (let row = 0; row < rows; ++row) {
+            for (let column = 0; column < columns; ++column) {
+                const left = Math.round(column * image.width / columns) + inset;
+                const right = Math.round((column + 1) * image.width / columns) - inset;
+                const top = Math.round(row * image.height / rows) + inset;
+                const bottom = Math.round((row + 1) * image.height / rows) - inset;
+                let lit = 0;
+                let blue = 0;
+                for (let y = top; y < bottom; ++y) {
+                    for (let x = left; x < right; ++x) {
+                        const at = 4 * (y * image.width + x);
+                        const [r, g, b] = [pixels[at], pixels[at + 1], pixels[at + 2]];
+                        if (r + g + b > litAbove) {
+                            lit += 1;
+                            if (b > 2 * Math.max(r, g)) {
+                                blue += 1;
+                            }
+                        }
+                    }
+                }
+                cells.push({lit, blue});
+            }
+        }
+        return cells;
+    }, picture, Columns, Rows, inset, litAbove);
+}
+
+module.exports = {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit, shownCells};

@@ -8,10 +8,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit} = require('./browser');
+const {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit, shownCells} = require('./browser');
 
 const Columns = 80;
 const Rows = 24;
@@ -51,51 +48,6 @@ function cellOf(screen, text) {
     throw new Error('"' + text + '" is not on the screen:\n' + screen);
 }
 
-// The canvas as the browser shows it, decoded by the browser itself: per cell, whether any pixel is lit, and how
-// many of its lit pixels are mostly blue.
-async function shownCells(page) {
-    const canvas = await page.$('#qm-canvas');
-    const picture = await canvas.screenshot({encoding: 'base64'});
-    fs.writeFileSync(path.join(os.tmpdir(), 'quillmote-web-play-field.png'), Buffer.from(picture, 'base64'));
-    return page.evaluate(async (png, columns, rows) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + png;
-        await image.decode();
-        const scratch = document.createElement('canvas');
-        scratch.width = image.width;
-        scratch.height = image.height;
-        const context = scratch.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const pixels = context.getImageData(0, 0, image.width, image.height).data;
-        const cells = [];
-        for (let row = 0; row < rows; ++row) {
-            for (let column = 0; column < columns; ++column) {
-                // Inside the cell, a pixel in from its edges, where scaling blurs neighbours together.
-                const left = Math.ceil(column * image.width / columns) + 1;
-                const right = Math.floor((column + 1) * image.width / columns) - 1;
-                const top = Math.ceil(row * image.height / rows) + 1;
-                const bottom = Math.floor((row + 1) * image.height / rows) - 1;
-                let lit = 0;
-                let blue = 0;
-                for (let y = top; y < bottom; ++y) {
-                    for (let x = left; x < right; ++x) {
-                        const at = 4 * (y * image.width + x);
-                        const [r, g, b] = [pixels[at], pixels[at + 1], pixels[at + 2]];
-                        if (r + g + b > 96) {
-                            lit += 1;
-                            if (b > 2 * Math.max(r, g)) {
-                                blue += 1;
-                            }
-                        }
-                    }
-                }
-                cells.push({lit, blue});
-            }
-        }
-        return cells;
-    }, picture, Columns, Rows);
-}
-
 function checkPictureAgainstText(cells, screen) {
     const lines = screen.split('\n');
     const wrong = [];
@@ -129,7 +81,7 @@ async function main() {
         assert.ok(title.split('\n').every(line => line.length === Columns), 'screenText lines are not 80 long');
         assert.ok(session.log.includes('Started running game manager') || session.log.some(line => line.endsWith('Started running game manager')),
                   'the log does not reach the console');
-        assert.ok(session.log.some(line => /Run time: \d+$/.test(line)), 'no "Run time" line in the console');
+        assert.ok(!session.log.some(line => /Run time: \d+$/.test(line)), '"Run time" lines in the console');
         const firstFrame = await page.evaluate(() => window.quillmote.firstFrameMilliseconds());
         pass('the title screen, 24 lines of 80 characters, the log in the console; the first frame ' +
              Math.round(firstFrame) + ' ms after the page started loading');
@@ -151,7 +103,8 @@ async function main() {
         assert.ok(screen.includes('|HP 100|') && screen.includes('|Wave 0|'), 'the heads-up line is not whole:\n' + screen);
         pass('I, B and P lead through the instructions to the play field and its heads-up line');
 
-        const cells = await shownCells(page);
+        // A pixel in from each cell's edges, where scaling blurs neighbours together.
+        const cells = await shownCells(page, {inset: 1, litAbove: 96, fileName: 'quillmote-web-play-field.png'});
         checkPictureAgainstText(cells, screen);
         const pathRow = cellOf(screen, '====').row;
         const pathCells = cells.slice(pathRow * Columns, (pathRow + 1) * Columns).filter(cell => cell.lit > 0);
