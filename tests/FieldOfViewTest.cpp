@@ -264,19 +264,22 @@ TEST(FieldOfView, ShowsTheWallsAroundARoomAndNothingBeyond) {
     }
 }
 
+// Radius 4 reaches (4, 2), 4.47 away, within 4.5, but not (4, 3), 5 away.
 TEST(FieldOfView, SeesADiscOfTheRadiusOnAnOpenMap) {
-    const Map map = openMap(9, 9);
+    const Map map = openMap(11, 11);
     FieldOfView view(map.width, map.height);
-    view.compute({4, 4}, 3, map.blocksSight());
-    EXPECT_EQ(picture(map, view, {4, 4}), "         \n"
-                                          "   ...   \n"
-                                          "  .....  \n"
-                                          " ....... \n"
-                                          " ...@... \n"
-                                          " ....... \n"
-                                          "  .....  \n"
-                                          "   ...   \n"
-                                          "         \n");
+    view.compute({5, 5}, 4, map.blocksSight());
+    EXPECT_EQ(picture(map, view, {5, 5}), "           \n"
+                                          "   .....   \n"
+                                          "  .......  \n"
+                                          " ......... \n"
+                                          " ......... \n"
+                                          " ....@.... \n"
+                                          " ......... \n"
+                                          " ......... \n"
+                                          "  .......  \n"
+                                          "   .....   \n"
+                                          "           \n");
 }
 
 TEST(FieldOfView, SeesFromTheGridsEdgesAndNothingFromOutside) {
