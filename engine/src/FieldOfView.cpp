@@ -45,7 +45,7 @@ void FieldOfView::computeWith(GridPoint origin, std::int32_t radius, BlocksSight
     if (!contains(origin)) {
         return;
     }
-    visible[indexOf(origin)] = 1;
+    visible[gridIndex(origin, columnCount)] = 1;
     const Quadrant quadrants[] = {
         {origin, {0, -1}, {1, 0}},
         {origin, {0, 1}, {1, 0}},
@@ -83,7 +83,7 @@ void FieldOfView::scanQuadrant(const Quadrant& quadrant, std::int32_t radius, Bl
             const bool centreInView =
                 column * row.start.run >= depth * row.start.rise && column * row.end.run <= depth * row.end.rise;
             if (inside && (wall || centreInView) && column * column + depth * depth <= reach) {
-                visible[indexOf(cell)] = 1;
+                visible[gridIndex(cell, columnCount)] = 1;
             }
             if (previous == Seen::Wall && !wall) {
                 row.start = leftEdge(row.depth, column);

@@ -24,8 +24,8 @@ public:
     // callable taking a GridPoint and returning bool; it is asked only about cells inside the grid.
     template <typename BlocksSight> void compute(GridPoint origin, std::int32_t radius, const BlocksSight& blocksSight);
 
-    bool isVisible(GridPoint cell) const { return contains(cell) && visible[indexOf(cell)] != 0; }
-    bool contains(GridPoint cell) const { return cell.x >= 0 && cell.y >= 0 && cell.x < columnCount && cell.y < rowCount; }
+    bool isVisible(GridPoint cell) const { return contains(cell) && visible[gridIndex(cell, columnCount)] != 0; }
+    bool contains(GridPoint cell) const { return isInsideGrid(cell, columnCount, rowCount); }
     std::int32_t columns() const { return columnCount; }
     std::int32_t rows() const { return rowCount; }
 
@@ -44,9 +44,6 @@ private:
 
     void computeWith(GridPoint origin, std::int32_t radius, BlocksSightCall call, const void* blocksSight);
     void scanQuadrant(const Quadrant& quadrant, std::int32_t radius, BlocksSightCall call, const void* blocksSight);
-    std::size_t indexOf(GridPoint cell) const {
-        return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(columnCount) + static_cast<std::size_t>(cell.x);
-    }
 
     std::int32_t columnCount;
     std::int32_t rowCount;
