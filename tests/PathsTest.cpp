@@ -211,7 +211,7 @@ TEST(Paths, DownhillLeadsToAGoal) {
                 continue;
             }
             GridPoint cell = start;
-            for (std::size_t steps = 0; steps <= map.columns() * static_cast<std::size_t>(map.rows()); ++steps) {
+            for (std::size_t steps = 0; steps <= static_cast<std::size_t>(map.columns() * map.rows()); ++steps) {
                 const std::optional<GridPoint> next = dijkstra.downhill(cell);
                 if (!next) {
                     break;

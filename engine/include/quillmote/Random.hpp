@@ -71,16 +71,17 @@ private:
 };
 
 template <typename RandomIt> void Random::shuffle(RandomIt first, RandomIt last) {
-    const auto count = static_cast<std::uint32_t>(last - first);
-    for (std::uint32_t i = count; i > 1; --i) {
+    using Offset = typename std::iterator_traits<RandomIt>::difference_type;
+    for (auto i = static_cast<std::uint32_t>(last - first); i > 1; --i) {
         using std::swap;
-        swap(first[i - 1], first[below(i)]);
+        swap(first[static_cast<Offset>(i - 1)], first[static_cast<Offset>(below(i))]);
     }
 }
 
 template <typename RandomIt> RandomIt Random::pick(RandomIt first, RandomIt last) {
+    using Offset = typename std::iterator_traits<RandomIt>::difference_type;
     const auto count = static_cast<std::uint32_t>(last - first);
-    return count == 0 ? last : first + below(count);
+    return count == 0 ? last : first + static_cast<Offset>(below(count));
 }
 
 } // namespace qm
