@@ -181,6 +181,43 @@ TEST(Paths, AStarOnSmallMapsOfKnownAnswers) {
     EXPECT_EQ(finder.cost(), 1.5f + 1.0f + 1.0f + 1.5f);
 }
 
+std::string cellsText(const std::vector<GridPoint>& cells) {
+    std::string text;
+    for (const GridPoint cell : cells) {
+        text += std::to_string(cell.x) + "," + std::to_string(cell.y) + " ";
+    }
+    return text;
+}
+
+// Of the paths that cost the same, every platform must choose the same one, or one seed's monsters would walk
+// differently in the page than on the desktop. Recorded once; diagonal steps of 1 make many paths tie.
+TEST(Paths, OneMapGivesOnePathOnEveryPlatform) {
+    const CostMap map = seededMap(2u, 26, 17);
+    PathFinder finder;
+    struct Case {
+        PathRules rules;
+        const char* path;
+    };
+    const std::vector<Case> cases{
+        {{Moves::Eight, false, 1.0f},
+         "2,2 3,2 4,2 5,2 6,2 7,1 8,2 9,2 9,3 10,3 11,3 12,4 13,4 14,4 15,5 16,6 16,7 16,8 "
+         "15,9 15,10 15,11 16,12 17,13 18,14 19,14 20,14 20,13 21,12 22,13 22,14 23,14 24,14 "
+         "25,14 25,15 25,16 "},
+        {{Moves::Four, false, 1.0f},
+         "2,2 3,2 4,2 5,2 6,2 7,2 8,2 9,2 9,3 10,3 11,3 11,4 12,4 13,4 14,4 14,5 15,5 16,5 "
+         "16,6 16,7 16,8 16,9 16,10 17,10 18,10 18,11 19,11 20,11 20,12 21,12 21,13 22,13 "
+         "22,14 23,14 24,14 25,14 25,15 25,16 "},
+        {{},
+         "2,2 3,2 4,2 5,2 6,2 7,1 8,2 9,2 9,3 10,3 11,3 12,4 13,4 14,4 15,5 16,6 16,7 16,8 "
+         "15,9 15,10 15,11 16,12 17,13 18,14 19,14 20,14 20,13 21,13 22,13 22,14 23,14 24,14 "
+         "25,14 25,15 25,16 "},
+    };
+    for (const Case& c : cases) {
+        const std::string path = cellsText(finder.find(map, {2, 2}, {25, 16}, c.rules));
+        EXPECT_EQ(path, c.path);
+    }
+}
+
 TEST(Paths, DijkstraMapValuesAreTheReferenceDistancesToTheNearestGoal) {
     for (const RulesCase& c : EveryRules) {
         for (const std::uint64_t seed : {4u, 5u}) {
