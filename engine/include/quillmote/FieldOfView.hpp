@@ -2,9 +2,9 @@
 //
 // A floor cell (one that does not block sight) is seen when the line from the centre of the origin to its centre
 // is clear, and then the origin is seen from it too: sight is symmetric between floor cells. A wall (a cell that
-// blocks sight) is seen when part of it is lit, so the walls around a room show whole. Walls block sight along the
-// full side of their cell facing the origin; a line that only grazes wall corners on both of its sides is blocked.
-// Cells beyond the grid block sight and are never seen.
+// blocks sight) is seen when part of it is lit, so the walls around a room show whole. A wall blocks sight along the
+// whole side of its cell that faces the origin; a line may graze a wall's corner, but not corners on both of its
+// sides. Cells beyond the grid block sight and are never seen.
 #pragma once
 
 #include "GridPoint.hpp"
