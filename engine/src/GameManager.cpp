@@ -120,11 +120,12 @@ void GameManager::shutdown() {
     InputManager::instance().shutdown();
     DisplayManager::instance().shutdown();
     WorldManager::instance().shutdown();
-    LogManager::instance().shutdown();
     ResourceManager::instance().shutdown();
     for (Manager* manager : gameManagers) {
         manager->shutdown();
     }
+    // Last, so that every shutdown before it can still log.
+    LogManager::instance().shutdown();
     gameOver = true;
 }
 
