@@ -19,6 +19,8 @@ constexpr double CrossCellHeightFactor = 0.03125; // 1 / 32
 
 void Trap::onMouse(const qm::EventMouse& mouse) {
     if (mouse.action == qm::MouseAction::Clicked && grabbed) {
+        // The steps follow the pointer a frame late; a pointer moved within this frame must not leave it behind.
+        setPosition(mouse.cell);
         tryToPlace();
     }
 }
