@@ -120,6 +120,7 @@ TEST(Settings, TheDefaultsAreTheEnginesOwnValues) {
     EXPECT_EQ(defaults.frameTime, 33);
     EXPECT_TRUE(defaults.logFrameTimes);
     EXPECT_FALSE(defaults.keyReleases);
+    EXPECT_FALSE(defaults.keyRepeat);
     EXPECT_EQ(qm::GameManager::instance().getSettings().frameTime, 33);
 }
 

@@ -98,6 +98,7 @@ int GameManager::start() {
     log.writeLine("Started DM");
     InputManager& input = InputManager::instance();
     input.setKeyReleases(settings.keyReleases);
+    input.setKeyRepeat(settings.keyRepeat);
     input.start();
     log.writeLine("Started IM");
     ResourceManager& resources = ResourceManager::instance();
