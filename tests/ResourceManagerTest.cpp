@@ -313,6 +313,37 @@ TEST_F(ResourceManagerTest, ASpriteIsReadInRunsNotACharacterAtATime) {
     EXPECT_LT(counter.flushes, 4 * Rows + 100) << "reads for " << file.size() << " characters";
 }
 
+// A stream whose source fails after its first characters, as a file on a failing disk does.
+class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::string start) : text(std::move(start)) {
+        setg(text.data(), text.data(), text.data() + text.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string text;
+};
+
+TEST_F(ResourceManagerTest, AReadErrorEndsTheSpriteWithWhatWasRead) {
+    const struct {
+        const char* name;
+        const char* readable;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"before the art", "1\n3\n1\n1\nred\n", {""}},
+        {"in a line", "1\n3\n2\n1\nred\nab", {"ab"}},
+        {"after a line", "1\n3\n2\n1\nred\nabc\n", {"abc"}},
+    };
+    for (const auto& entry : cases) {
+        FailingAfter source(entry.readable);
+        std::istream in(&source);
+        EXPECT_EQ(frameTexts(*qm::parseSprite(in)), entry.frames) << entry.name;
+    }
+}
+
 TEST_F(ResourceManagerTest, AStreamThatIsNotOpenGivesAFramelessWhiteSprite) {
     std::ifstream closed;
     const auto sprite = qm::parseSprite(closed);

@@ -130,12 +130,13 @@ private:
         const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(left - 1, run.size() - 1));
         in.getline(run.data(), static_cast<std::streamsize>(most + 1), '\n');
         const auto got = static_cast<std::size_t>(in.gcount());
-        const bool cutShort = in.fail() && !in.bad() && !in.eof(); // the block or the allowance ran out first
+        const bool streamOver = in.eof() || in.bad();
+        const bool cutShort = !streamOver && in.fail(); // the block or the allowance ran out first
         if (!in.bad()) {
             in.clear(in.rdstate() & ~std::ios::failbit);
         }
         left -= got;
-        const bool lineFeed = !cutShort && !in.eof();
+        const bool lineFeed = !streamOver && !cutShort;
         Run read{lineFeed ? got - 1 : got, !cutShort};
         if (read.characters == 0 || run[read.characters - 1] != '\r') {
             return read;
