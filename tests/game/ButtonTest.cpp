@@ -33,8 +33,10 @@ protected:
     }
     // Through the input manager, so that it also takes the pointer, whose cell a bought trap starts at.
     void moveToCell(Vec2 cell) {
-        qm::InputManager::instance().handleInput({qm::InputEvent::Kind::PointerMoved, qm::KeyCode::Undefined,
-                                                  qm::MouseButton::Undefined, {cell.x * 12.8f, cell.y * 32.0f}});
+        qm::InputManager::instance().handleInput({qm::InputEvent::Kind::PointerMoved,
+                                                  qm::KeyCode::Undefined,
+                                                  qm::MouseButton::Undefined,
+                                                  {cell.x * 12.8f, cell.y * 32.0f}});
     }
     void pointerEventAtCell(qm::MouseAction action, Vec2 cell, qm::MouseButton button) {
         qm::EventMouse event = mouseEvent(action, {cell.x * 12.8f, cell.y * 32.0f}, button);
