@@ -19,7 +19,8 @@ if(QM_INSTALL)
             list(APPEND qm_exported qm_terminal)
         endif()
     endif()
-    install(TARGETS ${qm_exported} EXPORT QuillmoteTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    install(TARGETS ${qm_exported} EXPORT QuillmoteTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmote)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/include/quillmote DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
     install(EXPORT QuillmoteTargets NAMESPACE Quillmote:: DESTINATION ${QM_PACKAGE_DIR})
 

@@ -17,8 +17,14 @@ constexpr double CrossCellHeightFactor = 0.03125; // 1 / 32
 
 } // namespace
 
+// The steps follow the pointer a frame late: every held trap also keeps up with the pointer's events, so that a click
+// made in the same frame as a move acts where it is made, with every held trap already there.
 void Trap::onMouse(const qm::EventMouse& mouse) {
-    if (mouse.action == qm::MouseAction::Clicked && grabbed) {
+    if (!grabbed) {
+        return;
+    }
+    setPosition(mouse.cell);
+    if (mouse.action == qm::MouseAction::Clicked) {
         tryToPlace();
     }
 }

@@ -38,7 +38,8 @@ public:
 
 protected:
     void onStep() override { updateTrap(); }
-    // A click drops a held trap where nothing that collides is in the way.
+    // A held trap goes to the cell of every pointer move and click; a click drops it there when nothing that collides
+    // is in the way.
     void onMouse(const qm::EventMouse& mouse) override;
     // One step of the rhythm; an armed trap waits for a mouse within reach when searchForMouse is set.
     void step(bool searchForMouse);

@@ -45,6 +45,24 @@ TEST_F(GameManagerTest, StartBringsUpTheWorldAndSetsItToTheScreen) {
     EXPECT_EQ(qm::LogManager::instance().writeLine("after shutdown"), -1);
 }
 
+// End-of-game work belongs in a game manager's shutdown, which must still be able to log it.
+class FarewellManager : public qm::Manager {
+public:
+    void shutdown() override {
+        qm::LogManager::instance().writeLine("Final score %d", 120);
+        Manager::shutdown();
+    }
+};
+
+TEST_F(GameManagerTest, TheLogClosesAfterTheGamesOwnManagers) {
+    static FarewellManager farewell; // the game manager keeps it to the end of the process
+    game.addManager(farewell);
+    ASSERT_EQ(game.start(), 0);
+    game.shutdown();
+    EXPECT_EQ(countLines("\\]: Final score 120\n"), 1);
+    EXPECT_EQ(qm::LogManager::instance().writeLine("after shutdown"), -1);
+}
+
 TEST_F(GameManagerTest, StartFailsOnlyWhenTheLogCannotBeCreated) {
     std::filesystem::create_directory(qm::LogFileName);
     EXPECT_EQ(game.start(), -1);
@@ -102,6 +120,7 @@ TEST(Settings, TheDefaultsAreTheEnginesOwnValues) {
     EXPECT_EQ(defaults.frameTime, 33);
     EXPECT_TRUE(defaults.logFrameTimes);
     EXPECT_FALSE(defaults.keyReleases);
+    EXPECT_FALSE(defaults.keyRepeat);
     EXPECT_EQ(qm::GameManager::instance().getSettings().frameTime, 33);
 }
 

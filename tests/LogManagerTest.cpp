@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,48 @@ TEST_F(LogManagerTest, TheFileRollsOverAtTheCap) {
 }
 
 #ifndef _WIN32
+
+// A disk that fills up, played by a file size limit: whatever the flushing, the file holds only whole lines, and
+// standard error says once that the log ends.
+TEST_F(LogManagerTest, OnAFullDiskALineIsWholeOrAbsentAndTheEndIsSaidOnce) {
+    constexpr rlim_t Room = 200; // six lines of 31 bytes and part of a seventh
+    const struct {
+        const char* name;
+        bool flushEachLine;
+        int accepted;   // lines writeLine took
+        int wholeLines; // lines in the file
+    } cases[] = {
+        {"flushed each line", true, 6, 6},
+        {"buffered, all ten cut off together", false, 10, 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_EQ(log.start(), 0);
+        log.setFlush(entry.flushEachLine);
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const auto previousAction = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = Room;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        testing::internal::CaptureStderr();
+        int accepted = 0;
+        for (int i = 0; i < 10; ++i) {
+            accepted += log.writeLine("line %02d xxxxxxxxxx", i) == 0 ? 1 : 0;
+        }
+        log.shutdown();
+        const std::string said = testing::internal::GetCapturedStderr();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousAction);
+
+        EXPECT_EQ(said, "Cannot write the log file quillmote.log: File too large; the log ends here\n");
+        EXPECT_EQ(accepted, entry.accepted);
+        const std::string text = scratch.readFile(qm::LogFileName);
+        const std::regex wholeLines("(\\[\\d\\d:\\d\\d:\\d\\d\\]: line \\d\\d x{10}\n){" +
+                                    std::to_string(entry.wholeLines) + "}");
+        EXPECT_TRUE(std::regex_match(text, wholeLines)) << text;
+    }
+}
 
 // Opening a pipe for writing waits for a reader; the log must not wait with it, and a pipe is no place for it.
 TEST_F(LogManagerTest, APipeOfTheNameFailsTheStartInsteadOfBlocking) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,68 @@ TEST_F(ResourceManagerTest, ParsingStopsAfterTheLineThatEndsTheSprite) {
         std::istringstream in(c.sprite + c.rest);
         qm::parseSprite(in);
         EXPECT_EQ(restOf(in), c.rest) << c.sprite;
+    }
+}
+
+// Counts the reads of a stream tied to it: every read of an input stream flushes the output stream it is tied to.
+class FlushCounter : public std::streambuf {
+public:
+    int flushes = 0;
+
+protected:
+    int sync() override {
+        ++flushes;
+        return 0;
+    }
+};
+
+// The largest sprite is a gigabyte of art: read a character at a time it took many seconds, so the reads must follow
+// the lines, not the characters.
+TEST_F(ResourceManagerTest, ASpriteIsReadInRunsNotACharacterAtATime) {
+    constexpr int Rows = 64;
+    constexpr int Width = 1000;
+    std::string file = "2\n" + std::to_string(Width) + "\n" + std::to_string(Rows / 2) + "\n1\nred\n";
+    for (int row = 0; row < Rows; ++row) {
+        file += std::string(Width, 'x') + (row % 2 == 0 ? "\n" : "\r\n");
+    }
+    std::istringstream in(file);
+    FlushCounter counter;
+    std::ostream tied(&counter);
+    in.tie(&tied);
+    const auto sprite = qm::parseSprite(in);
+    ASSERT_EQ(sprite->getFrameCount(), 2);
+    EXPECT_EQ(sprite->frameAt(1).text, std::string(Width * Rows / 2, 'x'));
+    EXPECT_LT(counter.flushes, 4 * Rows + 100) << "reads for " << file.size() << " characters";
+}
+
+// A stream whose source fails after its first characters, as a file on a failing disk does.
+class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::string start) : text(std::move(start)) {
+        setg(text.data(), text.data(), text.data() + text.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string text;
+};
+
+TEST_F(ResourceManagerTest, AReadErrorEndsTheSpriteWithWhatWasRead) {
+    const struct {
+        const char* name;
+        const char* readable;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"before the art", "1\n3\n1\n1\nred\n", {""}},
+        {"in a line", "1\n3\n2\n1\nred\nab", {"ab"}},
+        {"after a line", "1\n3\n2\n1\nred\nabc\n", {"abc"}},
+    };
+    for (const auto& entry : cases) {
+        FailingAfter source(entry.readable);
+        std::istream in(&source);
+        EXPECT_EQ(frameTexts(*qm::parseSprite(in)), entry.frames) << entry.name;
     }
 }
 

@@ -81,6 +81,30 @@ TEST_F(ViewObjectTest, OtherCaptionsAndOtherEventsLeaveTheValueAlone) {
     EXPECT_EQ(points->getValue(), 100);
 }
 
+// A heads-up value of a game's own, which also counts the events it hears through the kind-wise handlers.
+class ListeningView : public ViewObject {
+public:
+    std::string heard;
+
+protected:
+    void onStep() override { heard += "step "; }
+    void onKey(const EventKeyboard&) override { heard += "key "; }
+    void onMouse(const qm::EventMouse&) override { heard += "mouse "; }
+    void onView(const EventView& view) override { heard += "view " + view.caption + " "; }
+};
+
+TEST_F(ViewObjectTest, EventsItDoesNotUseGoOnToTheKindWiseHandlers) {
+    auto* view = new ListeningView;
+    view->setCaption("Points");
+    EXPECT_EQ(view->handleEvent(qm::EventStep()), -1);
+    EXPECT_EQ(view->handleEvent(EventKeyboard()), -1);
+    EXPECT_EQ(view->handleEvent(qm::EventMouse()), -1);
+    EXPECT_EQ(view->handleEvent(viewEvent("HP", 5, true)), -1);
+    EXPECT_EQ(view->handleEvent(viewEvent("Points", 5, true)), 0);
+    EXPECT_EQ(view->heard, "step key mouse view HP ");
+    EXPECT_EQ(view->getValue(), 5);
+}
+
 TEST_F(ViewObjectTest, ARelativeEventWrapsAroundInsteadOfOverflowing) {
     auto* points = new ViewObject;
     points->setCaption("Points");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@ public:
     bool openFont(const std::string&) override { return true; }
     void present(const qm::Canvas&) override {}
     std::optional<qm::InputEvent> nextInputEvent() override { return std::nullopt; }
-    void setKeyRepeatEnabled(bool) override {}
+    void setKeyRepeatEnabled(bool enabled) override { keyRepeat = enabled; }
 
     std::string name;
+    std::optional<bool> keyRepeat; // as the window system left it until the engine says
 };
 
 // What the stand-ins may do in this process, and which of them were asked.
@@ -83,6 +85,48 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"TerminalNeverTheWindow", WindowSystemChoice::Terminal, true, true, "terminal", {"terminal"}},
         ChoiceCase{"NoneOpensNothing", WindowSystemChoice::None, true, true, "", {}}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// The one setting for key repeat reaches whichever window system opens, so that a browser, which repeats keys
+// unless told, holds a key down as one press like the window.
+struct KeyRepeatCase {
+    const char* name;
+    std::optional<bool> setting; // none: the default
+    bool applied;
+};
+
+void PrintTo(const KeyRepeatCase& repeatCase, std::ostream* out) {
+    *out << repeatCase.name;
+}
+
+class KeyRepeatSettingTest : public testing::TestWithParam<KeyRepeatCase> {
+protected:
+    ScratchDirectory scratch;
+};
+
+TEST_P(KeyRepeatSettingTest, StartAppliesItToTheWindowOpened) {
+    windowOpens = true;
+    qm::installWindowSystems({&standInWindow, &standInTerminal});
+    qm::GameManager& game = qm::GameManager::instance();
+    qm::Settings settings;
+    if (GetParam().setting) {
+        settings.keyRepeat = *GetParam().setting;
+    }
+    game.configure(settings);
+    ASSERT_EQ(game.start(), 0);
+    const auto* window = dynamic_cast<StandInWindow*>(qm::platformWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->keyRepeat, GetParam().applied);
+    game.shutdown();
+    EXPECT_EQ(window->keyRepeat, true) << "handed back as the system had it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, KeyRepeatSettingTest,
+                         testing::Values(KeyRepeatCase{"OffByDefault", std::nullopt, false},
+                                         KeyRepeatCase{"OnWhenAsked", true, true},
+                                         KeyRepeatCase{"OffWhenAsked", false, false}),
+                         [](const testing::TestParamInfo<KeyRepeatCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class NothingToShowOnTest : public testing::Test {
 protected:

@@ -98,6 +98,7 @@ int GameManager::start() {
     log.writeLine("Started DM");
     InputManager& input = InputManager::instance();
     input.setKeyReleases(settings.keyReleases);
+    input.setKeyRepeat(settings.keyRepeat);
     input.start();
     log.writeLine("Started IM");
     ResourceManager& resources = ResourceManager::instance();
@@ -120,11 +121,12 @@ void GameManager::shutdown() {
     InputManager::instance().shutdown();
     DisplayManager::instance().shutdown();
     WorldManager::instance().shutdown();
-    LogManager::instance().shutdown();
     ResourceManager::instance().shutdown();
     for (Manager* manager : gameManagers) {
         manager->shutdown();
     }
+    // Last, so that every shutdown before it can still log.
+    LogManager::instance().shutdown();
     gameOver = true;
 }
 

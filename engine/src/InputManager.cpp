@@ -111,6 +111,13 @@ Vec2 InputManager::mouseCell() const {
     return DisplayManager::instance().pixelsToCells(lastMousePosition);
 }
 
+void InputManager::setKeyRepeat(bool repeat) {
+    keyRepeat = repeat;
+    if (PlatformWindow* window = platformWindow()) {
+        window->setKeyRepeatEnabled(repeat);
+    }
+}
+
 void InputManager::setKeyReleases(bool report) {
     keyReleases = report;
     keysDown.fill(false);

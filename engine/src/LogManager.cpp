@@ -2,8 +2,10 @@
 
 #include "Platform.hpp"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace qm {
@@ -18,6 +20,9 @@ constexpr std::uint64_t LineEndBytes = 2;
 #else
 constexpr std::uint64_t LineEndBytes = 1;
 #endif
+
+// Lines not flushed at once are written together once they come to this many bytes.
+constexpr std::size_t PendingBytes = 64 * 1024;
 
 std::string keptName(const std::string& name) {
     return name + ".1";
@@ -115,10 +120,34 @@ int LogManager::start() {
     return -1;
 }
 
+// Unbuffered: the lines go out in blocks of whole lines of their own (commit), so that a failed write can be taken
+// back to the last whole line.
 void LogManager::use(std::FILE* emptyFile, const std::string& name) {
     logFile = emptyFile;
+    std::setvbuf(logFile, nullptr, _IONBF, 0);
     openName = name;
     written = 0;
+    committed = 0;
+}
+
+// A write cut short (a full disk, a file size limit) leaves part of a line: the file goes back to its last whole line
+// and the log ends, said once on standard error, rather than go on with torn lines.
+void LogManager::commit() {
+    if (pending.empty()) {
+        return;
+    }
+    const bool whole = std::fwrite(pending.data(), 1, pending.size(), logFile) == pending.size();
+    pending.clear();
+    if (whole) {
+        committed = written;
+        return;
+    }
+    const std::string reason = std::strerror(errno);
+    truncateFile(logFile, committed);
+    std::fprintf(stderr, "Cannot write the log file %s: %s; the log ends here\n", openName.c_str(), reason.c_str());
+    std::fclose(logFile);
+    logFile = nullptr;
+    openName.clear();
 }
 
 // The full file is kept as ".1" and lines go on in a new one of the same name; should another program have taken
@@ -129,6 +158,10 @@ void LogManager::rollOver() {
     HeldFile fresh;
     std::string name = openName;
     HoldOutcome outcome = HoldOutcome::Failed;
+    commit();
+    if (!logFile) {
+        return;
+    }
     if (replaceFile(openName, keptName(openName), reason)) {
         outcome = holdEmpty(name, fresh, reason);
         if (outcome != HoldOutcome::Held) {
@@ -146,6 +179,9 @@ void LogManager::shutdown() {
 }
 
 void LogManager::closeFile() {
+    if (logFile) {
+        commit();
+    }
     if (logFile) {
         std::fclose(logFile);
         logFile = nullptr;
@@ -174,13 +210,13 @@ int LogManager::writeLine(const char* format, ...) {
             return -1;
         }
     }
-    std::fwrite(line.data(), 1, length, logFile);
-    std::fputc('\n', logFile);
+    pending.append(line.data(), length);
+    pending.push_back('\n');
     written += lineBytes;
-    if (flushEachLine) {
-        std::fflush(logFile);
+    if (flushEachLine || pending.size() >= PendingBytes) {
+        commit();
     }
-    return 0;
+    return logFile ? 0 : -1;
 }
 
 } // namespace qm

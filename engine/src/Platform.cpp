@@ -183,6 +183,10 @@ HoldOutcome holdFileForAppending(const std::string& path, HeldFile& held, std::s
     return HoldOutcome::Held;
 }
 
+void truncateFile(std::FILE* stream, std::uint64_t size) {
+    static_cast<void>(_chsize_s(_fileno(stream), static_cast<__int64>(size)));
+}
+
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         return true;
@@ -267,6 +271,10 @@ HoldOutcome holdFileForAppending(const std::string& path, HeldFile& held, std::s
         return HoldOutcome::Held;
     }
     return HoldOutcome::InUse;
+}
+
+void truncateFile(std::FILE* stream, std::uint64_t size) {
+    static_cast<void>(ftruncate(fileno(stream), static_cast<off_t>(size)));
 }
 
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {

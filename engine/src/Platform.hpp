@@ -56,6 +56,9 @@ enum class HoldOutcome { Held, InUse, Failed };
 // waits. On Failed, `reason` says why in a few words.
 HoldOutcome holdFileForAppending(const std::string& path, HeldFile& held, std::string& reason);
 
+// Cuts the file of the stream back to its first `size` bytes.
+void truncateFile(std::FILE* stream, std::uint64_t size);
+
 // Renames the file, replacing whatever file has the new name. The holder of a held file may rename it. On false,
 // `reason` says why.
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <vector>
 
 namespace qm {
 
@@ -68,19 +69,28 @@ public:
     }
 
     // Appends the first `keep` characters of the next line to `text`; false, with nothing appended, when no line
-    // is left.
+    // is left. The line is taken in runs of up to a block, each in one call, rather than a character at a time.
     bool next(std::string& text, std::size_t keep) {
-        int c = get();
-        if (c == EOF) {
+        if (left == 0 || in.peek() == EOF) {
             return false;
         }
-        for (; c != LineEnd && c != EOF; c = get()) {
-            if (keep > 0) {
-                text.push_back(static_cast<char>(c));
-                --keep;
+        for (;;) {
+            if (left == 1) {
+                // The last character allowed, which may be a CR that ends the line.
+                const int c = get();
+                if (c != LineEnd && c != EOF && keep > 0) {
+                    text.push_back(static_cast<char>(c));
+                }
+                return true;
+            }
+            const Run read = readRun();
+            const std::size_t kept = std::min(read.characters, keep);
+            text.append(run.data(), kept);
+            keep -= kept;
+            if (read.ended) {
+                return true;
             }
         }
-        return true;
     }
 
 private:
@@ -109,14 +119,58 @@ private:
         return c;
     }
 
+    struct Run {
+        std::size_t characters = 0; // of the line, in `run`
+        bool ended = false;         // the line end, or the end of the stream, came after them
+    };
+
+    // Reads on in the line, at most a block and always leaving one allowed character for its end. A CR directly
+    // before the LF or the end of the stream is the line end, paid for as one character with the LF.
+    Run readRun() {
+        const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(left - 1, run.size() - 1));
+        in.getline(run.data(), static_cast<std::streamsize>(most + 1), '\n');
+        const auto got = static_cast<std::size_t>(in.gcount());
+        const bool streamOver = in.eof() || in.bad();
+        const bool cutShort = !streamOver && in.fail(); // the block or the allowance ran out first
+        if (!in.bad()) {
+            in.clear(in.rdstate() & ~std::ios::failbit);
+        }
+        left -= got;
+        const bool lineFeed = !streamOver && !cutShort;
+        Run read{lineFeed ? got - 1 : got, !cutShort};
+        if (read.characters == 0 || run[read.characters - 1] != '\r') {
+            return read;
+        }
+        if (lineFeed) {
+            ++left; // CR LF is one line end
+        } else if (!read.ended) {
+            read.ended = takeEndAfterReturn();
+        }
+        read.characters -= read.ended ? 1 : 0;
+        return read;
+    }
+
+    // After a CR that ends a run: true, with the LF taken, when an LF or the end of the stream follows.
+    bool takeEndAfterReturn() {
+        const int following = in.peek();
+        if (following == '\n') {
+            in.get();
+            return true;
+        }
+        return following == EOF;
+    }
+
     void skipRestOfLine(int c) {
         while (c != LineEnd && c != EOF) {
             c = get();
         }
     }
 
+    static constexpr std::size_t BlockCharacters = 64 * 1024;
+
     std::istream& in; // a stream, not a bare buffer: a read error ends the input instead of throwing
     std::uint64_t left;
+    std::vector<char> run = std::vector<char>(BlockCharacters + 1); // with room for getline's closing NUL
 };
 
 // A header out of these bounds would make the loader allocate or read without limit.

@@ -76,6 +76,8 @@ int ViewObject::draw() {
 int ViewObject::handleEvent(const Event& event) {
     const EventView* view = asViewEvent(event);
     if (!view || view->caption != caption) {
+        // A subclass may still want its steps, keys and the other captions.
+        Object::handleEvent(event);
         return -1;
     }
     // Wraps around instead of overflowing: the shown value is never clamped.

@@ -1,5 +1,6 @@
 // Runs the real frame loop with its window and prints every keyboard and mouse event an object receives, one line
-// each, until Escape is pressed; driven by tests/e2e/input_test.sh.
+// each, until Escape is pressed; driven by tests/e2e/input_test.sh and key_repeat.sh (QM_KEY_REPEAT=1: key repeat
+// on).
 #include <quillmote/Event.hpp>
 #include <quillmote/GameManager.hpp>
 #include <quillmote/InputManager.hpp>
@@ -7,6 +8,8 @@
 #include <quillmote/WindowSystems.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -62,6 +65,10 @@ private:
 int main() {
     qm::useWindowSystems();
     qm::GameManager& game = qm::GameManager::instance();
+    qm::Settings settings;
+    const char* repeat = std::getenv("QM_KEY_REPEAT");
+    settings.keyRepeat = repeat != nullptr && std::strcmp(repeat, "1") == 0;
+    game.configure(settings);
     // The script reads whether the input manager started; a failed start is said beside it.
     const int started = game.start();
     std::printf("input started %s%s\n", qm::InputManager::instance().isStarted() ? "yes" : "no",

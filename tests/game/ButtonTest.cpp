@@ -29,7 +29,17 @@ protected:
     }
 
     void clickAtCell(Vec2 cell, qm::MouseButton button = qm::MouseButton::Left) {
-        qm::EventMouse event = mouseEvent(qm::MouseAction::Clicked, {cell.x * 12.8f, cell.y * 32.0f}, button);
+        pointerEventAtCell(qm::MouseAction::Clicked, cell, button);
+    }
+    // Through the input manager, so that it also takes the pointer, whose cell a bought trap starts at.
+    void moveToCell(Vec2 cell) {
+        qm::InputManager::instance().handleInput({qm::InputEvent::Kind::PointerMoved,
+                                                  qm::KeyCode::Undefined,
+                                                  qm::MouseButton::Undefined,
+                                                  {cell.x * 12.8f, cell.y * 32.0f}});
+    }
+    void pointerEventAtCell(qm::MouseAction action, Vec2 cell, qm::MouseButton button) {
+        qm::EventMouse event = mouseEvent(action, {cell.x * 12.8f, cell.y * 32.0f}, button);
         world.broadcastEvent(event);
     }
 
@@ -177,12 +187,14 @@ TEST_F(ButtonTest, TheBuyingClickDoesNotPlaceTheTrapButTheNextFreeClickDoes) {
 TEST_F(ButtonTest, QuickPurchasesEachSpendWhatIsLeftAndHoldTrapsTogether) {
     auto* glue = buttonAt<GlueTrapButton>({28.0f, 20.0f}, "glue-trap-button");
     score.setPoints(50);
+    moveToCell(glue->getPosition()); // a click comes where the pointer is, and held traps go with the pointer
     for (int i = 0; i < 3; ++i) {
         clickAtCell(glue->getPosition());
     }
     EXPECT_EQ(score.getPoints(), 10);
     EXPECT_EQ(objectsOf<Trap>().size(), 2u);
     EXPECT_EQ(countLog("not enough points"), 1);
+    moveToCell({40.0f, 10.0f});
     clickAtCell({40.0f, 10.0f}); // both held on one cell: neither can be dropped
     for (Trap* trap : objectsOf<Trap>()) {
         EXPECT_TRUE(trap->isGrabbed());

@@ -2,6 +2,7 @@
 #include "Button.hpp"
 #include "GameFixture.hpp"
 #include "Mice.hpp"
+#include <quillmote/DisplayManager.hpp>
 
 #include <gtest/gtest.h>
 
@@ -199,37 +200,65 @@ protected:
         trap->setGrabbed(true);
         return trap;
     }
-    void click() {
-        qm::EventMouse event = mouseEvent(qm::MouseAction::Clicked, {0.0f, 0.0f}, qm::MouseButton::Right);
+    void pointerEvent(qm::MouseAction action, Vec2 cell) {
+        const Vec2 pixels = qm::DisplayManager::instance().cellsToPixels(cell);
+        qm::EventMouse event = mouseEvent(action, pixels, qm::MouseButton::Right);
         world.broadcastEvent(event);
     }
+    void click(Vec2 cell) { pointerEvent(qm::MouseAction::Clicked, cell); }
 };
 
 TEST_F(TrapPlacementTest, AHeldTrapDropsOnAFreeSpotOverIntangibleThings) {
     auto* trap = heldTrap({20.0f, 2.0f});
     auto* mouse = new Mice;
     mouse->setPosition({20.0f, 2.0f});
-    click();
+    click({20.0f, 2.0f});
     EXPECT_FALSE(trap->isGrabbed());
 }
 
 TEST_F(TrapPlacementTest, AHeldTrapCannotDropOntoAnotherTrap) {
     auto* placed = placedTrap<MouseTrap>({20.0f, 5.0f}, "mouse-trap", 100, 10);
     auto* held = heldTrap({21.0f, 5.5f});
-    click();
+    click({21.0f, 5.5f});
     EXPECT_TRUE(held->isGrabbed());
     EXPECT_FALSE(placed->isGrabbed());
     held->setPosition({30.0f, 5.0f});
-    click();
+    click({30.0f, 5.0f});
     EXPECT_FALSE(held->isGrabbed());
 }
 
 TEST_F(TrapPlacementTest, TwoHeldTrapsOnOneCellBlockEachOther) {
     auto* first = heldTrap({20.0f, 5.0f});
     auto* second = heldTrap({20.0f, 5.0f});
-    click();
+    click({20.0f, 5.0f});
     EXPECT_TRUE(first->isGrabbed());
     EXPECT_TRUE(second->isGrabbed());
+}
+
+// The trap follows the pointer only at the step: a move and a click in the same frame must still drop it where the
+// click was, not where the pointer was a frame earlier.
+TEST_F(TrapPlacementTest, AClickDropsTheHeldTrapWhereItIsMadeWhateverCameBeforeItInTheFrame) {
+    const struct {
+        const char* name;
+        Vec2 lastStep; // where the last step left the held trap
+        Vec2 clicked;
+        bool placed;
+    } cases[] = {
+        {"from a free spot onto a free one", {30.0f, 15.0f}, {60.0f, 10.0f}, true},
+        {"from over a trap onto a free spot", {20.0f, 5.0f}, {60.0f, 10.0f}, true},
+        {"from a free spot onto a trap", {60.0f, 10.0f}, {20.0f, 5.0f}, false},
+    };
+    for (const auto& entry : cases) {
+        destroyAllObjects();
+        placedTrap<MouseTrap>({20.0f, 5.0f}, "mouse-trap", 100, 10);
+        auto* held = heldTrap(entry.lastStep);
+        pointerEvent(qm::MouseAction::Moved, entry.clicked);
+        click(entry.clicked);
+        EXPECT_EQ(held->isGrabbed(), !entry.placed) << entry.name;
+        const Vec2 at = held->getPosition();
+        EXPECT_NEAR(at.x, entry.clicked.x, 1e-4) << entry.name;
+        EXPECT_NEAR(at.y, entry.clicked.y, 1e-4) << entry.name;
+    }
 }
 
 TEST_F(TrapPlacementTest, AHeldTrapFollowsThePointerAndDoesNotCountDown) {

@@ -13,7 +13,8 @@ class GameManager : public Manager {
 public:
     static GameManager& instance();
 
-    // A manager of the game's own, started after the engine's and shut down after them, in the order added.
+    // A manager of the game's own, started after the engine's and shut down after them, in the order added, with
+    // the log still open: only the log closes after it.
     void addManager(Manager& manager);
 
     // Names take effect at the next start; the frame time and the frame-time lines at once.

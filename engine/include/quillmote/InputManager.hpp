@@ -38,6 +38,10 @@ public:
     // The same place in character cells.
     Vec2 mouseCell() const;
 
+    // Whether a held key's repeats are presses; applied at once to the window, if one is open. Off by default.
+    void setKeyRepeat(bool repeat);
+    bool repeatsKeys() const { return keyRepeat; }
+
     // Off by default: key releases are then dropped like any report without an event, and no key counts as down.
     void setKeyReleases(bool report);
     bool reportsKeyReleases() const { return keyReleases; }
@@ -54,6 +58,7 @@ private:
 
     Vec2 lastMousePosition;
     bool keyReleases = false;
+    bool keyRepeat = false;
     std::array<bool, KeyCount> keysDown{};
 };
 

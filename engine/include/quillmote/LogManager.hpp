@@ -43,7 +43,9 @@ public:
     // The size at which the file rolls over; a game that writes much more may raise it, a test lowers it.
     void setRollOverBytes(std::uint64_t bytes) { rollOverBytes = bytes; }
 
-    // Returns -1 and writes nothing while no file is open. Never pass outside text as the format.
+    // Returns -1 and writes nothing while no file is open. A line is written whole or not at all: when the file
+    // cannot take it (a full disk), the log ends, said once on standard error. Never pass outside text as the
+    // format.
     int writeLine(const char* format, ...) QM_PRINTF_LIKE(2, 3);
 
     void setFlush(bool flush) { flushEachLine = flush; }
@@ -54,12 +56,16 @@ private:
     void use(std::FILE* emptyFile, const std::string& name);
     void closeFile();
     void rollOver();
+    // Writes the pending lines; ends the log, the file cut back to its last whole line, when they do not all fit.
+    void commit();
 
     std::string fileName = LogFileName;
     std::string openName;
     bool flushEachLine = true;
     std::FILE* logFile = nullptr;
-    std::uint64_t written = 0; // bytes in the open file
+    std::uint64_t written = 0;   // bytes in the open file, the pending lines included
+    std::uint64_t committed = 0; // bytes in the open file that are surely on its disk
+    std::string pending;         // whole lines not yet written
     std::uint64_t rollOverBytes = RollOverBytes;
     char timeText[16] = {};
     std::vector<char> line = std::vector<char>(256); // the line being written, kept for its room

@@ -27,6 +27,9 @@ struct Settings {
     bool logFrameTimes = true;
     // Key releases become keyboard events with KeyAction::Released, and InputManager::isKeyDown follows the keys.
     bool keyReleases = false;
+    // A held key's repeats arrive as presses. Off, a held key is one press in the window and in the browser alike; a
+    // terminal sends repeats as it sends presses, so there every key it sends is a press either way.
+    bool keyRepeat = false;
     // Logs a sprite file that cannot be read and a sprite label that names no sprite, once each.
     bool reportMistakes = true;
     // Takes effect only where the window systems are in use (useWindowSystems, with Quillmote::engine).

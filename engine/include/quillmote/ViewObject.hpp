@@ -26,6 +26,7 @@ public:
 
     int draw() override;
     ~ViewObject() override = default;
+    // A view event of its caption sets the value (0); every other event goes on to the kind-wise handlers (-1).
     int handleEvent(const Event& event) override;
 
     // Places the object at the anchor's screen place (outside 0 to 8: at (0, 0)) and remembers the anchor.

@@ -5,7 +5,7 @@
 namespace qm {
 
 // Puts the window and the terminal at the display manager's disposal, to be chosen at its start by the game's
-// settings (Settings::windowSystem). Call it once before GameManager::start.
+// settings (Settings::windowSystem). Quillmote::engine calls it before main; calling it again changes nothing.
 void useWindowSystems();
 
 } // namespace qm
