@@ -272,9 +272,10 @@ void SfmlWindow::showScaledPicture() {
 
 // A swap in place of a refused keeping show leaves a back buffer nothing is known of.
 void SfmlWindow::showBackBuffer() {
-    if (keepingShow && keepingShow()) {
+    if (keepingShow && !swapNextShow && keepingShow()) {
         return;
     }
+    swapNextShow = false;
     window->display();
     if (keepingShow) {
         forgetPicture();
@@ -335,7 +336,7 @@ std::optional<InputEvent> SfmlWindow::nextInputEvent() {
             forgetPicture();
         }
         if (sfml::resizedTo(*windowEvent)) {
-            fitPictureToWindow();
+            startOverAtWindowSize();
         }
         const WindowAction action = windowActionOf(*windowEvent);
         if (action == WindowAction::ToggleFullscreen) {
@@ -390,9 +391,18 @@ void SfmlWindow::toggleFullscreen() {
     sfml::reopenWindow(*window, static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels),
                        request.title, fullscreen);
     applyWindowSettings();
+    startOverAtWindowSize();
+}
+
+// All that is kept of earlier frames holds for the window as it was: the batch's painted pixels, the letterbox, the
+// scaled picture and what the window system said of its back buffer. A keeping show never swaps, and some window
+// systems give the back buffer the window's new size only at a swap: the first frame at the new size swaps.
+void SfmlWindow::startOverAtWindowSize() {
     makeBatch();
     scaledPicture.reset();
     fitPictureToWindow();
+    keepPicturesAsTheWindowSystemSays();
+    swapNextShow = true;
 }
 
 // A move over the bars puts the pointer at the picture's nearest edge, where the player sees it leave.

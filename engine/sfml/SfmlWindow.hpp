@@ -75,6 +75,7 @@ private:
     // A texture for the picture while the window is scaled.
     void choosePictureKeeping();
     void toggleFullscreen();
+    void startOverAtWindowSize();
     // False for a press on the bars around a scaled picture, which hits nothing.
     bool placeInPicture(InputEvent& input) const;
     sf::Vector2f originOf(const Canvas::Glyph& glyph) const;
@@ -113,6 +114,7 @@ private:
     bool handedOver = false;           // someone may have drawn into the window this frame
     BackBufferAge backBufferAge;       // empty when the window system does not tell
     KeepingShow keepingShow;           // empty when the window system offers none, or tells the age
+    bool swapNextShow = false;         // the back buffer takes a new size at the next swap
     std::unique_ptr<ScaledPicture> scaledPicture;
     std::uint64_t frameNumber = 1;
     std::unique_ptr<VisibleGlyphs> culling;
