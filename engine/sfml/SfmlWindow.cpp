@@ -53,10 +53,17 @@ std::size_t mostGlyphsKept(const WindowRequest& request) {
 
 } // namespace
 
-SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
-    : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
-                                                        static_cast<unsigned>(request.heightPixels), request.title)),
-      drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
+std::unique_ptr<SfmlWindow> SfmlWindow::open(const WindowRequest& request) {
+    std::unique_ptr<sf::RenderWindow> window = sfml::createWindow(
+        static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels), request.title);
+    if (!window->isOpen() || !window->setActive(true)) {
+        return nullptr;
+    }
+    return std::unique_ptr<SfmlWindow>(new SfmlWindow(request, std::move(window)));
+}
+
+SfmlWindow::SfmlWindow(const WindowRequest& windowRequest, std::unique_ptr<sf::RenderWindow> opened)
+    : request(windowRequest), window(std::move(opened)), drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
                                               ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();

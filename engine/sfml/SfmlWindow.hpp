@@ -30,7 +30,8 @@ namespace qm {
 
 class SfmlWindow : public PlatformWindow {
 public:
-    explicit SfmlWindow(const WindowRequest& request);
+    // Nothing when SFML's window has no OpenGL context it can draw with.
+    static std::unique_ptr<SfmlWindow> open(const WindowRequest& request);
 
     bool openFont(const std::string& fileName) override;
     void present(const Canvas& canvas) override;
@@ -41,6 +42,8 @@ private:
     // Tests and benchmarks read and steer the window through it, from their own support code: the engine needs none
     // of the members it reaches.
     friend class SfmlWindowProbe;
+
+    SfmlWindow(const WindowRequest& request, std::unique_ptr<sf::RenderWindow> opened);
 
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
     // from it comes after them. The frame after is drawn whole.

@@ -19,10 +19,11 @@ constexpr Rgba ColorTable[] = {
     {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
 };
 
-const char* noWindowSystemLine(WindowSystemChoice choice) {
+std::string noWindowSystemLine(WindowSystemChoice choice) {
     switch (choice) {
     case WindowSystemChoice::Window:
-        return "No X display answers: the window asked for cannot be opened";
+        return (whyNotOpened().empty() ? std::string("No X display answers") : whyNotOpened()) +
+               ": the window asked for cannot be opened";
     case WindowSystemChoice::Terminal:
         return "Standard input and output are not a terminal: the terminal asked for cannot be used";
     default:
@@ -57,9 +58,9 @@ int DisplayManager::start() {
             return -1;
         }
         windowSystemMissing = true;
-        const char* line = noWindowSystemLine(windowSystem);
-        std::fprintf(stderr, "%s\n", line);
-        LogManager::instance().writeLine("%s", line);
+        const std::string line = noWindowSystemLine(windowSystem);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        LogManager::instance().writeLine("%s", line.c_str());
         return -1;
     }
     if (!window->openFont(fontFile)) {

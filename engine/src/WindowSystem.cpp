@@ -6,6 +6,7 @@ namespace {
 
 WindowSystemMakers installedMakers;
 bool installed = false;
+std::string whyNot;
 
 std::unique_ptr<PlatformWindow> make(PlatformWindowMaker maker, const WindowRequest& request) {
     return maker ? maker(request) : nullptr;
@@ -34,6 +35,14 @@ std::unique_ptr<PlatformWindow>& theWindow() {
 }
 
 } // namespace
+
+void tellWhyNotOpened(std::string why) {
+    whyNot = std::move(why);
+}
+
+const std::string& whyNotOpened() {
+    return whyNot;
+}
 
 void installWindowSystems(const WindowSystemMakers& makers) {
     installedMakers = makers;

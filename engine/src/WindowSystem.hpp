@@ -37,6 +37,10 @@ public:
 // Gives nullptr where its window system cannot open here (no display answers, no terminal), without aborting.
 using PlatformWindowMaker = std::unique_ptr<PlatformWindow> (*)(const WindowRequest& request);
 
+// A maker that gives nullptr may first say why, in a few words the display puts in its line; empty when none did.
+void tellWhyNotOpened(std::string why);
+const std::string& whyNotOpened();
+
 struct WindowSystemMakers {
     PlatformWindowMaker window = nullptr;
     PlatformWindowMaker terminal = nullptr;
