@@ -45,6 +45,7 @@ retry() {
 window_shown() { window=$(xdotool search --onlyvisible --name '^Title - Quillmote$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 title_running() { grep -q ': Started running game manager$' quillmote.log 2>/dev/null; }
 game_ended() { ! kill -0 "$game" 2>/dev/null; }
+title_or_end() { title_running || game_ended; }
 
 # Nothing but the game is connected when it starts: xdotool connects only once the game's window is there, and the
 # server may still be resetting from the start before.
@@ -54,7 +55,8 @@ start_once() {
     rm -f quillmote.log
     "$binary" "$@" </dev/null >"$work/out" 2>"$work/err" &
     game=$!
-    retry 10 title_running || fail "$what: the title was not reached"
+    retry 10 title_or_end
+    title_running || { wait "$game"; fail "$what: the title was not reached (exit code $?)"; }
     retry 10 window_shown || fail "$what: no window"
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key q
