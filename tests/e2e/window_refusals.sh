@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # X displays that cannot hold the game's window: a silent server (a socket where an X server would listen, which
-# takes the connection and never answers) and an X server without GLX. On each, --window exits 1 within a few
+# takes the connection and never answers; local, and over TCP for --window) and an X server without GLX. On each, --window exits 1 within a few
 # seconds with one line on standard error saying why, and automatic mode plays in the terminal it runs in (a tmux
 # pane), where Q ends it with exit code 0. Nothing waits for ever, aborts or crashes.
 set -u
@@ -86,6 +86,24 @@ retry 10 grep -q listening "$work/silent" || fail "the silent server did not sta
 export DISPLAY=:$number
 expect_refusal "a silent server" "The X display does not answer within 2 s" 5
 expect_terminal "a silent server"
+
+# The same over TCP, at the first free port from 6100.
+python3 -c '
+import socket, time
+server = socket.socket()
+for number in range(100, 1000):
+    try:
+        server.bind(("127.0.0.1", 6000 + number))
+        break
+    except OSError:
+        pass
+server.listen(64)
+print("listening", number, flush=True)
+time.sleep(3600)' >"$work/silent-tcp" &
+pids+=($!)
+retry 10 grep -q listening "$work/silent-tcp" || fail "the silent TCP server did not start"
+export DISPLAY=127.0.0.1:$(cut -d ' ' -f 2 "$work/silent-tcp")
+expect_refusal "a silent server over TCP" "The X display does not answer within 2 s" 5
 
 display_file=$work/display
 Xvfb -displayfd 3 -extension GLX -nolisten tcp 3>"$display_file" 2>/dev/null &
