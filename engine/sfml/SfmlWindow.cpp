@@ -63,8 +63,9 @@ std::unique_ptr<SfmlWindow> SfmlWindow::open(const WindowRequest& request) {
 }
 
 SfmlWindow::SfmlWindow(const WindowRequest& windowRequest, std::unique_ptr<sf::RenderWindow> opened)
-    : request(windowRequest), window(std::move(opened)), drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
-                                              ShownFrame{0, {}, tilesOf(request)}} {
+    : request(windowRequest),
+      window(std::move(opened)), drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
+                                                                         ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();
     fitPictureToWindow();

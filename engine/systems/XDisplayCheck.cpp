@@ -217,7 +217,8 @@ std::optional<XServerAddress> xServerAddressOf(const std::string& displayName) {
         return std::nullopt;
     }
     std::string host = name.substr(0, colon);
-    const bool local = protocol == "unix" || protocol == "local" || (protocol.empty() && (host.empty() || host == "unix"));
+    const bool local =
+        protocol == "unix" || protocol == "local" || (protocol.empty() && (host.empty() || host == "unix"));
     if (local) {
         host.clear();
     } else if (host.empty()) {
@@ -236,6 +237,7 @@ std::string whyXDisplayCannotHoldWindow(std::chrono::milliseconds answerWithin) 
         return "No X display answers";
     }
     // The probe stays open until Xlib has connected: while it is the server's only client, its leaving would reset it.
+    // A name it cannot follow is left to Xlib, with no time limit.
     Socket probe;
     if (const std::optional<XServerAddress> server = xServerAddressOf(name)) {
         const Clock::time_point deadline = Clock::now() + answerWithin;

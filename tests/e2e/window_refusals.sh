@@ -83,7 +83,8 @@ print("listening", flush=True)
 time.sleep(3600)' "$silent_socket" >"$work/silent" &
 pids+=($!)
 retry 10 grep -q listening "$work/silent" || fail "the silent server did not start"
-export DISPLAY=:$number
+DISPLAY=:$number
+export DISPLAY
 expect_refusal "a silent server" "The X display does not answer within 2 s" 5
 expect_terminal "a silent server"
 
@@ -102,13 +103,13 @@ print("listening", number, flush=True)
 time.sleep(3600)' >"$work/silent-tcp" &
 pids+=($!)
 retry 10 grep -q listening "$work/silent-tcp" || fail "the silent TCP server did not start"
-export DISPLAY=127.0.0.1:$(cut -d ' ' -f 2 "$work/silent-tcp")
+DISPLAY=127.0.0.1:$(cut -d ' ' -f 2 "$work/silent-tcp")
 expect_refusal "a silent server over TCP" "The X display does not answer within 2 s" 5
 
 display_file=$work/display
 Xvfb -displayfd 3 -extension GLX -nolisten tcp 3>"$display_file" 2>/dev/null &
 pids+=($!)
 retry 5 test -s "$display_file" || fail "no X server without GLX"
-export DISPLAY=:$(cat "$display_file")
+DISPLAY=:$(cat "$display_file")
 expect_refusal "a server without GLX" "The X display has no GLX" 5
 expect_terminal "a server without GLX"
