@@ -343,7 +343,8 @@ std::optional<InputEvent> SfmlWindow::nextInputEvent() {
         if (sfml::mayLosePicture(*windowEvent)) {
             forgetPicture();
         }
-        if (sfml::resizedTo(*windowEvent)) {
+        // SFML reports the size the window opened at too.
+        if (sfml::resizedTo(*windowEvent) && window->getSize() != fittedSize) {
             startOverAtWindowSize();
         }
         const WindowAction action = windowActionOf(*windowEvent);
@@ -369,6 +370,7 @@ void SfmlWindow::setKeyRepeatEnabled(bool enabled) {
 // At the size asked for the picture is drawn straight into the window, exactly as ever.
 void SfmlWindow::fitPictureToWindow() {
     const sf::Vector2u size = window->getSize();
+    fittedSize = size;
     const Letterbox fitted(static_cast<int>(size.x), static_cast<int>(size.y), request.widthPixels,
                            request.heightPixels);
     const sf::Vector2f pictureSize(static_cast<float>(request.widthPixels), static_cast<float>(request.heightPixels));
@@ -403,13 +405,12 @@ void SfmlWindow::toggleFullscreen() {
 }
 
 // All that is kept of earlier frames holds for the window as it was: the batch's painted pixels, the letterbox, the
-// scaled picture and what the window system said of its back buffer. A keeping show never swaps, and some window
-// systems give the back buffer the window's new size only at a swap: the first frame at the new size swaps.
+// scaled picture and the frames the back buffer held. A keeping show never swaps, and some window systems give the
+// back buffer the window's new size only at a swap: the first frame at the new size swaps.
 void SfmlWindow::startOverAtWindowSize() {
     makeBatch();
     scaledPicture.reset();
     fitPictureToWindow();
-    keepPicturesAsTheWindowSystemSays();
     swapNextShow = true;
 }
 

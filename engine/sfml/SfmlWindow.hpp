@@ -128,6 +128,7 @@ private:
     std::function<void(const sf::RenderWindow&)> frameWatcher;
     // Present while the window's size is not the one asked for and the picture can be kept to be scaled.
     std::optional<Letterbox> letterbox;
+    sf::Vector2u fittedSize; // of the window, when the picture was last fitted to it
     bool fullscreen = false;
     bool keyRepeat = false;
     AudioSlots audio;
