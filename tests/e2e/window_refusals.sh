@@ -52,29 +52,30 @@ expect_refusal() {
     echo "ok: $what: --window says \"$line\" and exits 1 in $took s"
 }
 
-# Automatic mode in a tmux pane: the title screen in the terminal, and Q ends it with exit code 0.
+# Automatic mode in a tmux pane: the game starts there, and Q ends it with exit code 0.
 expect_terminal() {
     local what=$1
     rm -f quillmote.log "$work/status"
     tm new-session -d -s qm -x 100 -y 30 \
         "cd $(printf %q "$work") && DISPLAY=$DISPLAY $(printf %q "$binary"); echo \$? >status; sleep 60"
-    retry 15 pane_shows "[Q]" || fail "$what: the terminal never showed the title"
+    retry 15 game_running || fail "$what: the game never started in the terminal"
     tm send-keys -t qm q
     retry 10 test -s "$work/status" || fail "$what: Q did not end the game in the terminal"
     [ "$(cat "$work/status")" -eq 0 ] || fail "$what: the game in the terminal ended with $(cat "$work/status")"
     tm kill-session -t qm
     echo "ok: $what: automatic mode plays in the terminal, Q ends it with 0"
 }
-pane_shows() { tm capture-pane -p -t qm | grep -qF -- "$1"; }
+game_running() { grep -q ': Started running game manager$' quillmote.log 2>/dev/null; }
 
-# A display number nothing listens at, for the silent server.
+# A display number nothing listens at, for the silent server. Python starts without the sanitizer run's preloaded
+# GL driver, which takes it seconds to load.
 number=$((200 + $$ % 500))
 while [ -e "/tmp/.X11-unix/X$number" ]; do
     number=$((number + 1))
 done
 silent_socket=/tmp/.X11-unix/X$number
 mkdir -p /tmp/.X11-unix
-python3 -c '
+env -u LD_PRELOAD python3 -c '
 import socket, sys, time
 server = socket.socket(socket.AF_UNIX)
 server.bind(sys.argv[1])
@@ -89,7 +90,7 @@ expect_refusal "a silent server" "The X display does not answer within 2 s" 5
 expect_terminal "a silent server"
 
 # The same over TCP, at the first free port from 6100.
-python3 -c '
+env -u LD_PRELOAD python3 -c '
 import socket, time
 server = socket.socket()
 for number in range(100, 1000):
