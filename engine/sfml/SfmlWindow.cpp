@@ -53,11 +53,19 @@ std::size_t mostGlyphsKept(const WindowRequest& request) {
 
 } // namespace
 
-SfmlWindow::SfmlWindow(const WindowRequest& windowRequest)
-    : request(windowRequest), window(sfml::createWindow(static_cast<unsigned>(request.widthPixels),
-                                                        static_cast<unsigned>(request.heightPixels), request.title)),
-      drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
-                                              ShownFrame{0, {}, tilesOf(request)}} {
+std::unique_ptr<SfmlWindow> SfmlWindow::open(const WindowRequest& request) {
+    std::unique_ptr<sf::RenderWindow> window = sfml::createWindow(
+        static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels), request.title);
+    if (!window->isOpen() || !window->setActive(true)) {
+        return nullptr;
+    }
+    return std::unique_ptr<SfmlWindow>(new SfmlWindow(request, std::move(window)));
+}
+
+SfmlWindow::SfmlWindow(const WindowRequest& windowRequest, std::unique_ptr<sf::RenderWindow> opened)
+    : request(windowRequest),
+      window(std::move(opened)), drawing{0, {}, tilesOf(request)}, shown{ShownFrame{0, {}, tilesOf(request)},
+                                                                         ShownFrame{0, {}, tilesOf(request)}} {
     applyWindowSettings();
     makeBatch();
     fitPictureToWindow();
@@ -272,9 +280,10 @@ void SfmlWindow::showScaledPicture() {
 
 // A swap in place of a refused keeping show leaves a back buffer nothing is known of.
 void SfmlWindow::showBackBuffer() {
-    if (keepingShow && keepingShow()) {
+    if (keepingShow && !swapNextShow && keepingShow()) {
         return;
     }
+    swapNextShow = false;
     window->display();
     if (keepingShow) {
         forgetPicture();
@@ -334,8 +343,9 @@ std::optional<InputEvent> SfmlWindow::nextInputEvent() {
         if (sfml::mayLosePicture(*windowEvent)) {
             forgetPicture();
         }
-        if (sfml::resizedTo(*windowEvent)) {
-            fitPictureToWindow();
+        // SFML reports the size the window opened at too.
+        if (sfml::resizedTo(*windowEvent) && window->getSize() != fittedSize) {
+            startOverAtWindowSize();
         }
         const WindowAction action = windowActionOf(*windowEvent);
         if (action == WindowAction::ToggleFullscreen) {
@@ -360,6 +370,7 @@ void SfmlWindow::setKeyRepeatEnabled(bool enabled) {
 // At the size asked for the picture is drawn straight into the window, exactly as ever.
 void SfmlWindow::fitPictureToWindow() {
     const sf::Vector2u size = window->getSize();
+    fittedSize = size;
     const Letterbox fitted(static_cast<int>(size.x), static_cast<int>(size.y), request.widthPixels,
                            request.heightPixels);
     const sf::Vector2f pictureSize(static_cast<float>(request.widthPixels), static_cast<float>(request.heightPixels));
@@ -390,9 +401,17 @@ void SfmlWindow::toggleFullscreen() {
     sfml::reopenWindow(*window, static_cast<unsigned>(request.widthPixels), static_cast<unsigned>(request.heightPixels),
                        request.title, fullscreen);
     applyWindowSettings();
+    startOverAtWindowSize();
+}
+
+// All that is kept of earlier frames holds for the window as it was: the batch's painted pixels, the letterbox, the
+// scaled picture and the frames the back buffer held. A keeping show never swaps, and some window systems give the
+// back buffer the window's new size only at a swap: the first frame at the new size swaps.
+void SfmlWindow::startOverAtWindowSize() {
     makeBatch();
     scaledPicture.reset();
     fitPictureToWindow();
+    swapNextShow = true;
 }
 
 // A move over the bars puts the pointer at the picture's nearest edge, where the player sees it leave.

@@ -30,7 +30,8 @@ namespace qm {
 
 class SfmlWindow : public PlatformWindow {
 public:
-    explicit SfmlWindow(const WindowRequest& request);
+    // Nothing when SFML's window has no OpenGL context it can draw with.
+    static std::unique_ptr<SfmlWindow> open(const WindowRequest& request);
 
     bool openFont(const std::string& fileName) override;
     void present(const Canvas& canvas) override;
@@ -41,6 +42,8 @@ private:
     // Tests and benchmarks read and steer the window through it, from their own support code: the engine needs none
     // of the members it reaches.
     friend class SfmlWindowProbe;
+
+    SfmlWindow(const WindowRequest& request, std::unique_ptr<sf::RenderWindow> opened);
 
     // The window with the canvas's glyphs drawn into it so far, so that whatever is then drawn into it or read
     // from it comes after them. The frame after is drawn whole.
@@ -75,6 +78,7 @@ private:
     // A texture for the picture while the window is scaled.
     void choosePictureKeeping();
     void toggleFullscreen();
+    void startOverAtWindowSize();
     // False for a press on the bars around a scaled picture, which hits nothing.
     bool placeInPicture(InputEvent& input) const;
     sf::Vector2f originOf(const Canvas::Glyph& glyph) const;
@@ -113,6 +117,7 @@ private:
     bool handedOver = false;           // someone may have drawn into the window this frame
     BackBufferAge backBufferAge;       // empty when the window system does not tell
     KeepingShow keepingShow;           // empty when the window system offers none, or tells the age
+    bool swapNextShow = false;         // the back buffer takes a new size at the next swap
     std::unique_ptr<ScaledPicture> scaledPicture;
     std::uint64_t frameNumber = 1;
     std::unique_ptr<VisibleGlyphs> culling;
@@ -123,6 +128,7 @@ private:
     std::function<void(const sf::RenderWindow&)> frameWatcher;
     // Present while the window's size is not the one asked for and the picture can be kept to be scaled.
     std::optional<Letterbox> letterbox;
+    sf::Vector2u fittedSize; // of the window, when the picture was last fitted to it
     bool fullscreen = false;
     bool keyRepeat = false;
     AudioSlots audio;

@@ -6,27 +6,38 @@
 #include "TerminalWindow.hpp"
 #endif
 #if QM_CHECK_X_DISPLAY
-#include <X11/Xlib.h> // last: its macros (None, Bool, Status) would rewrite names in the headers above
+#include "XDisplayCheck.hpp"
 #endif
 
 namespace qm {
 
 namespace {
 
-// SFML aborts the program when it cannot open its display, so the display is asked first.
-bool displayAnswers() {
 #if QM_CHECK_X_DISPLAY
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return false;
-    }
-    XCloseDisplay(display);
+// Long enough for a loaded machine's server, short enough that a player waits for no silent one.
+constexpr std::chrono::milliseconds DisplayAnswersWithin(2000);
 #endif
-    return true;
+
+// SFML aborts or crashes where the display does not give what its window needs, so the display is asked first.
+std::string whyDisplayCannotHoldWindow() {
+#if QM_CHECK_X_DISPLAY
+    return whyXDisplayCannotHoldWindow(DisplayAnswersWithin);
+#else
+    return {};
+#endif
 }
 
 std::unique_ptr<PlatformWindow> openWindow(const WindowRequest& request) {
-    return displayAnswers() ? std::make_unique<SfmlWindow>(request) : nullptr;
+    const std::string whyNot = whyDisplayCannotHoldWindow();
+    if (!whyNot.empty()) {
+        sayWhyNotOpened(whyNot);
+        return nullptr;
+    }
+    std::unique_ptr<SfmlWindow> window = SfmlWindow::open(request);
+    if (!window) {
+        sayWhyNotOpened("SFML cannot open its window");
+    }
+    return window;
 }
 
 } // namespace
