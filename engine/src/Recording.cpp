@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <istream>
 #include <locale>
 #include <ostream>
@@ -429,6 +430,24 @@ RecordingRead readRecording(std::istream& in) {
         return {std::nullopt, reader.failure()};
     }
     return {std::move(recording), {}};
+}
+
+RecordingRead loadRecording(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        return {std::nullopt, "cannot be opened"};
+    }
+    RecordingRead read = readRecording(in);
+    if (!read.recording) {
+        return read;
+    }
+    const RecordingHeader& header = read.recording->header;
+    if (header.columns != Canvas::Columns || header.rows != Canvas::Rows) {
+        return {std::nullopt, "line 3: recorded on a grid of " + std::to_string(header.columns) + " x " +
+                                  std::to_string(header.rows) + " cells; this program draws " +
+                                  std::to_string(Canvas::Columns) + " x " + std::to_string(Canvas::Rows)};
+    }
+    return read;
 }
 
 std::vector<std::string> canvasRows(const Canvas& canvas) {

@@ -6,6 +6,7 @@
 #include "Manager.hpp"
 
 #include <array>
+#include <vector>
 
 namespace qm {
 
@@ -38,6 +39,9 @@ public:
     // The same place in character cells.
     Vec2 mouseCell() const;
 
+    // Every report handled from here on is also added to `record` (a recording being written); nullptr stops it.
+    void setInputRecord(std::vector<InputEvent>* record) { inputRecord = record; }
+
     // Off by default: key releases are then dropped like any report without an event, and no key counts as down.
     void setKeyReleases(bool report);
     bool reportsKeyReleases() const { return keyReleases; }
@@ -53,6 +57,7 @@ private:
     static constexpr int KeyCount = static_cast<int>(KeyCode::Num0) + 1;
 
     Vec2 lastMousePosition;
+    std::vector<InputEvent>* inputRecord = nullptr;
     bool keyReleases = false;
     std::array<bool, KeyCount> keysDown{};
 };

@@ -61,6 +61,12 @@ void writeRecordedFrame(std::ostream& out, int number, const RecordedFrame& fram
 void writeRecordingEnd(std::ostream& out, int frameCount);
 
 RecordingRead readRecording(std::istream& in);
+// The recording in the named file, refused when its grid is not the one this engine draws.
+RecordingRead loadRecording(const std::string& fileName);
+
+// The seed of a game that draws random numbers: the recording's when one is played back, else `fresh`, which then
+// goes into the recording being written. Ask after GameManager::start and before the first frame.
+std::uint64_t sessionSeed(std::uint64_t fresh);
 
 // The frame's rows as text, one string per row.
 std::vector<std::string> canvasRows(const Canvas& canvas);
