@@ -97,12 +97,6 @@ void writeEvent(std::ostream& out, const InputEvent& event) {
     out << '\n';
 }
 
-std::string hexDigest(std::uint64_t digest) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
-    return text;
-}
-
 std::string shown(const std::string& line) {
     std::string text = quotedRow(line.substr(0, ShownLineLength));
     return line.size() > ShownLineLength ? text.substr(0, text.size() - 1) + "...\"" : text;
@@ -397,6 +391,15 @@ std::uint64_t canvasDigest(const Canvas& canvas) {
     return hash;
 }
 
+std::string digestText(std::uint64_t digest) {
+    static const char Digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (std::size_t i = 16; i-- > 0; digest >>= 4) {
+        text[i] = Digits[digest & 0xfu];
+    }
+    return text;
+}
+
 void writeRecordingHeader(std::ostream& out, const RecordingHeader& header) {
     out << RecordingFormatName << ' ' << RecordingFormatVersion << '\n'
         << "engine " << header.engineVersion << '\n'
@@ -411,7 +414,7 @@ void writeRecordedFrame(std::ostream& out, int number, const RecordedFrame& fram
     for (const InputEvent& event : frame.input) {
         writeEvent(out, event);
     }
-    out << "canvas " << hexDigest(frame.canvasDigest) << '\n';
+    out << "canvas " << digestText(frame.canvasDigest) << '\n';
     for (const RecordedRow& row : frame.changedRows) {
         out << "row " << row.row << ' ' << quotedRow(row.text) << '\n';
     }

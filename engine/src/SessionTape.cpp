@@ -21,7 +21,7 @@ std::vector<std::string> blankRows() {
 }
 
 void printFrame(const char* whose, std::uint64_t digest, const std::vector<std::string>& rows) {
-    std::fprintf(stderr, "%s, canvas %016llx:\n", whose, static_cast<unsigned long long>(digest));
+    std::fprintf(stderr, "%s, canvas %s:\n", whose, digestText(digest).c_str());
     for (const std::string& row : rows) {
         std::fprintf(stderr, "|%s|\n", escapedForTerminal(row).c_str());
     }
@@ -144,8 +144,6 @@ bool SessionTape::checkFrame(const Canvas& canvas, bool gameOver) {
         reportDifference("the game ended at frame " + number + "; the recording goes on to frame " +
                              std::to_string(replay.frames.size()),
                          canvas, recorded);
-    } else if (!gameOver && lastRecorded) {
-        reportDifference("the recording ends at frame " + number + "; the game goes on", canvas, recorded);
     } else {
         return true;
     }

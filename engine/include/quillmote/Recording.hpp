@@ -54,6 +54,9 @@ struct RecordingRead {
 // its colour's number as one byte (its least significant). A cell never drawn counts as a black space.
 std::uint64_t canvasDigest(const Canvas& canvas);
 
+// The digest as the recording writes it: 16 lower-case hexadecimal digits.
+std::string digestText(std::uint64_t digest);
+
 void writeRecordingHeader(std::ostream& out, const RecordingHeader& header);
 // Frames are numbered from 1 in the order written.
 void writeRecordedFrame(std::ostream& out, int number, const RecordedFrame& frame);
