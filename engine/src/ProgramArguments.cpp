@@ -54,8 +54,9 @@ ProgramArguments readProgramArguments(int argc, const char* const* argv) {
 }
 
 std::string programUsage(const std::string& programName) {
-    return "Usage: " + programName +
-           " [--window | --terminal] [--record FILE] [--replay FILE [--check] [--headless]]\n"
+    return "Usage: " + programName + " [--window | --terminal]\n" + "       " + programName +
+           " [--window | --terminal] --record FILE\n" + "       " + programName +
+           " [--window | --terminal] --replay FILE [--check] [--headless]\n"
            "  --window         show the game in its window (needs an X display)\n"
            "  --terminal       play in this terminal, 80 x 24 or larger\n"
            "  --record FILE    write the session's input to FILE, to be replayed\n"
