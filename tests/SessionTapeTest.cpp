@@ -125,6 +125,13 @@ TEST_F(SessionTapeTest, AReplayFeedsTheInputFrameByFrameAndEndsWithTheRecording)
     EXPECT_EQ(qm::DisplayManager::instance().presentedCanvas().at(1, 1).character, 'c');
 }
 
+TEST_F(SessionTapeTest, AHeadlessReplayOfNoFramesRunsNone) {
+    std::ofstream("empty.qmr") << "quillmote-recording 1\nengine 1\ngrid 80 24\nframe-time 33\nkey-releases off\n"
+                                  "seed 0\nend 0\n";
+    qm::TestSession session(replaying("empty.qmr", true));
+    EXPECT_EQ(qm::GameManager::instance().runFrames(5), 0);
+}
+
 TEST_F(SessionTapeTest, ACheckedReplayThatDiffersEndsWithOneAndShowsBothFrames) {
     recordSession("session.qmr");
     std::stringstream edited;

@@ -57,6 +57,9 @@ bool SessionTape::beginReplay(const RecordingSettings& chosen, Settings& setting
     replaying = !replay.frames.empty();
     checking = chosen.check;
     headless = chosen.headless;
+    if (headless && !replaying) {
+        GameManager::instance().setGameOver(true); // nothing to play, and nobody to play instead
+    }
     nextFrame = 0;
     recordedRows = blankRows();
     return true;
