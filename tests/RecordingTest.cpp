@@ -86,11 +86,12 @@ TEST(RecordingTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_TRUE(again.recording->frames[1].input.empty());
 }
 
-TEST(RecordingTest, CarriageReturnsBeforeLineEndsAreRead) {
+TEST(RecordingTest, CarriageReturnsBeforeLineEndsAndBlankLinesAfterTheEndAreRead) {
     std::string text = written(sampleRecording());
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
         text.insert(at, "\r");
     }
+    text += "\n\r\n";
     EXPECT_TRUE(read(text).recording) << read(text).error;
 }
 
@@ -143,8 +144,8 @@ TEST(RecordingTest, ABadFileIsRefusedWithOneLineNamingTheLine) {
          "line 19: the file ends where the next frame or the end should "
          "follow; the recording is cut off"},
         {"end miscounted", "end 2", "end 3", "line 19: the end should count 2 frames, found \"end 3\""},
-        {"something after the end", "end 2\n", "end 2\nframe 3\n",
-         "line 20: nothing may follow the end, found \"frame 3\""},
+        {"something after the end", "end 2\n", "end 2\n\nframe 3\n",
+         "line 21: nothing may follow the end, found \"frame 3\""},
     };
     for (const BadFile& bad : cases) {
         std::string text = good;

@@ -368,9 +368,12 @@ std::vector<RecordedFrame> readFrames(LineReader& reader, const RecordingHeader&
     if (integerIn<std::size_t>(words[1]) != frames.size()) {
         reader.fail("the end should count " + std::to_string(frames.size()) + " frames");
     }
-    if (!reader.atEnd()) {
+    // Blank lines are all an editor may leave after it.
+    while (!reader.failed() && !reader.atEnd()) {
         reader.next("");
-        reader.fail("nothing may follow the end");
+        if (!reader.text().empty()) {
+            reader.fail("nothing may follow the end");
+        }
     }
     return frames;
 }
