@@ -132,21 +132,37 @@ TEST_F(SessionTapeTest, AHeadlessReplayOfNoFramesRunsNone) {
     EXPECT_EQ(qm::GameManager::instance().runFrames(5), 0);
 }
 
+struct Edit {
+    const char* what;
+    std::string from;
+    std::string to;
+    const char* report; // a regular expression
+};
+
 TEST_F(SessionTapeTest, ACheckedReplayThatDiffersEndsWithOneAndShowsBothFrames) {
     recordSession("session.qmr");
-    std::stringstream edited;
-    edited << std::ifstream("session.qmr").rdbuf();
-    std::string text = edited.str();
-    text.replace(text.find("key-pressed 33"), 14, "key-pressed 54"); // X for C in the second frame
-    std::ofstream("edited.qmr") << text;
-    const auto replay = [] {
-        qm::TestSession session(replaying("edited.qmr", true));
-        new KeyShower;
-        qm::GameManager::instance().runFrames(10);
+    std::stringstream recorded;
+    recorded << std::ifstream("session.qmr").rdbuf();
+    const std::string firstDigest = recorded.str().substr(recorded.str().find("canvas ") + 7, 16);
+    const Edit edits[] = {
+        {"X for C in the second frame", "key-pressed 33", "key-pressed 54",
+         "edited.qmr: frame 2 differs from the recording\nrecorded, canvas [0-9a-f]{16}:\n\\| +\\|\n\\| c +\\|\n"
+         ".*replayed, canvas [0-9a-f]{16}:\n\\| +\\|\n\\| x +\\|\n"},
+        {"the first frame's digest", "canvas " + firstDigest, "canvas 0123456789abcdef",
+         "edited.qmr: frame 1 differs from the recording\nrecorded, canvas 0123456789abcdef:\n.*\\| q +\\|\n.*"
+         "The characters agree: their colours differ.\n"},
     };
-    EXPECT_EXIT(replay(), testing::ExitedWithCode(1),
-                "edited.qmr: frame 2 differs from the recording\nrecorded, canvas [0-9a-f]{16}:\n\\| +\\|\n\\| c +\\|\n"
-                ".*replayed, canvas [0-9a-f]{16}:\n\\| +\\|\n\\| x +\\|\n");
+    for (const Edit& edit : edits) {
+        std::string text = recorded.str();
+        text.replace(text.find(edit.from), edit.from.size(), edit.to);
+        std::ofstream("edited.qmr") << text;
+        const auto replay = [] {
+            qm::TestSession session(replaying("edited.qmr", true));
+            new KeyShower;
+            qm::GameManager::instance().runFrames(10);
+        };
+        EXPECT_EXIT(replay(), testing::ExitedWithCode(1), edit.report) << edit.what;
+    }
 }
 
 TEST_F(SessionTapeTest, AReplayWhoseGameEndsEarlyFailsTheCheck) {

@@ -113,7 +113,7 @@ bool SessionTape::endFrame(const Canvas& canvas, bool gameOver) {
     }
     const bool agrees = !checking || checkFrame(canvas, gameOver);
     if (++nextFrame == replay.frames.size()) {
-        // Played out: with no window the game ends here, in a window the player's input takes over.
+        // Played out: headless the game ends here; shown, the player's input takes over.
         replaying = false;
         if (headless) {
             GameManager::instance().setGameOver(true);
