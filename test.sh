@@ -33,11 +33,12 @@ qm_windows_leg "$QM_ROOT/build-windows"
 echo "=== Web build (Emscripten): the game played end to end in headless Chromium"
 qm_web_leg "$QM_ROOT/build-web"
 
-echo "=== Fuzz build (clang): sprite loader, then the world"
+echo "=== Fuzz build (clang): sprite loader, the world, then the recording reader"
 CC=clang CXX=clang++ qm_build "$QM_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${QM_SUITE_OPTIONS[@]}" \
     -DQM_BUILD_FUZZERS=ON -DQM_SANITIZE=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF
 qm_fuzz_sprites "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 qm_fuzz_world "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
+qm_fuzz_recordings "$QM_ROOT/build-fuzz" "${QM_FUZZ_SECONDS:-60}"
 
 echo "=== Sanitizer build: the whole suite again"
 qm_build "$QM_ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${QM_SUITE_OPTIONS[@]}" -DQM_SANITIZE=ON \

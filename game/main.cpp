@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     qm::Settings settings;
     settings.reportMistakes = false; // the game's log keeps the lines it has always had
     settings.windowSystem = arguments.windowSystem;
+    settings.recording = arguments.recording;
     game.configure(settings);
     game.addManager(qm::ScoreManager::instance());
     if (game.start() != 0 || !loadGameSprites()) {

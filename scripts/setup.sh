@@ -101,6 +101,16 @@ qm_fuzz_world() {
         -artifact_prefix="$build_dir/fuzz-artifacts/world-" "$build_dir/fuzz-corpus-world" "$QM_ROOT/fuzz/corpus-world"
 }
 
+# A fuzz run of the recording reader for the given seconds, grown from fuzz/corpus-recording.
+qm_fuzz_recordings() {
+    local build_dir=$1 seconds=$2
+    mkdir -p "$build_dir/fuzz-corpus-recording" "$build_dir/fuzz-artifacts"
+    ASAN_OPTIONS=$QM_FUZZ_ASAN_OPTIONS "$build_dir/fuzz/RecordingFuzzer" -max_len=8192 -rss_limit_mb=1024 \
+        -malloc_limit_mb=64 -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build_dir/fuzz-artifacts/recording-" "$build_dir/fuzz-corpus-recording" \
+        "$QM_ROOT/fuzz/corpus-recording"
+}
+
 # The core, the game library and their tests built as Windows programs with mingw-w64 and run under wine, in the
 # wine prefix that the toolchain file keeps in the build folder. The prefix is made on the first run (about twenty
 # seconds). Whatever happens, no wine process of that prefix outlives the leg: a server left behind would hold the

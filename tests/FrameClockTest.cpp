@@ -42,6 +42,12 @@ TEST(FramePacing, SleepsTheRestOfTheFrameInWholeMilliseconds) {
     }
 }
 
+TEST(FramePacing, UnpacedFramesNeverSleep) {
+    for (const std::int32_t elapsedMicros : {-1133000000, 0, 999, 3500, 40000}) {
+        EXPECT_EQ(qm::frameSleepMilliseconds(elapsedMicros, 33, qm::FramePacing::Unpaced), 0) << elapsedMicros;
+    }
+}
+
 TEST(FramePacing, ALapAcrossAMonthBoundaryNeverSleepsLongerThanAFrame) {
     qm::FrameClock clock;
     for (int daysInMonth : {28, 29, 30, 31}) {

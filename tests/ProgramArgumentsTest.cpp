@@ -75,3 +75,41 @@ TEST(ProgramArgumentsTest, AnUnknownArgumentIsEchoedWithItsControlBytesEscaped) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramArgumentsTest, TheRecordingOptionsAreKept) {
+    const qm::ProgramArguments recording = read({"--record", "a.qmr", "--window"});
+    EXPECT_EQ(recording.recording.recordFile, "a.qmr");
+    EXPECT_EQ(recording.windowSystem, WindowSystemChoice::Window);
+    EXPECT_EQ(recording.misused, "");
+    const qm::ProgramArguments replay = read({"--headless", "--replay", "--check", "--check"});
+    EXPECT_EQ(replay.recording.replayFile, "--check") << "the word after --replay is its file, whatever it looks like";
+    EXPECT_TRUE(replay.recording.check);
+    EXPECT_TRUE(replay.recording.headless);
+    EXPECT_EQ(replay.misused, "");
+}
+
+struct MisuseCase {
+    std::vector<const char*> arguments;
+    const char* said;
+};
+
+TEST(ProgramArgumentsTest, AMisusedRecordingOptionIsSaidWithTheUsageAndGivesTwo) {
+    const MisuseCase cases[] = {
+        {{"--record"}, "--record needs a file name"},
+        {{"--window", "--replay"}, "--replay needs a file name"},
+        {{"--check"}, "--check goes with --replay FILE"},
+        {{"--record", "a.qmr", "--headless"}, "--headless goes with --replay FILE"},
+        {{"--replay", "no-such-file.qmr"}, "no-such-file.qmr: cannot be opened"},
+        {{"--replay", "\x1b[2J.qmr"}, "\\x1b[2J.qmr: cannot be opened"},
+    };
+    for (const MisuseCase& misuse : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(qm::answerInstead(read(misuse.arguments), "game"), 2) << misuse.said;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.substr(0, err.find('\n')), misuse.said);
+    }
+}
+
+} // namespace

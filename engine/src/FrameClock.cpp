@@ -23,7 +23,10 @@ std::uint32_t FrameClock::stampOf(const UtcDateTime& time) {
     return (((day * 24u + hour) * 60u + minute) * 60u + second) * 1000000u + millisecond * 1000u;
 }
 
-int frameSleepMilliseconds(std::int32_t elapsedMicros, std::int32_t frameTime) {
+int frameSleepMilliseconds(std::int32_t elapsedMicros, std::int32_t frameTime, FramePacing pacing) {
+    if (pacing == FramePacing::Unpaced) {
+        return 0;
+    }
     const std::int32_t elapsedMillis = elapsedMicros / 1000;
     if (elapsedMillis < 0) {
         return frameTime;

@@ -23,8 +23,12 @@ private:
     std::uint32_t stamp = 0;
 };
 
+// Paced frames sleep out the rest of the frame time; unpaced ones follow each other at once, as a replay with no
+// window runs.
+enum class FramePacing { Paced, Unpaced };
+
 // Milliseconds to sleep after a frame whose work took elapsedMicros. A lap across a month boundary can come
 // out negative; it never sleeps longer than one whole frame.
-int frameSleepMilliseconds(std::int32_t elapsedMicros, std::int32_t frameTime);
+int frameSleepMilliseconds(std::int32_t elapsedMicros, std::int32_t frameTime, FramePacing pacing = FramePacing::Paced);
 
 } // namespace qm

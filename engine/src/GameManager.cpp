@@ -2,6 +2,7 @@
 
 #include "FrameClock.hpp"
 #include "Platform.hpp"
+#include "SessionTape.hpp"
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/Event.hpp>
 #include <quillmote/InputManager.hpp>
@@ -9,11 +10,12 @@
 #include <quillmote/ResourceManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
+#include <cstdlib>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cstdlib>
 #endif
 
 namespace qm {
@@ -87,13 +89,14 @@ int GameManager::start() {
     log.setFileName(settings.logFile);
     const int result = log.start();
 
+    const bool tapeReady = SessionTape::instance().begin(settings);
     WorldManager& world = WorldManager::instance();
     world.start();
     log.writeLine("Started WM");
     DisplayManager& display = DisplayManager::instance();
     display.setWindowTitle(settings.windowTitle);
     display.setFontFile(settings.fontFile);
-    display.setWindowSystem(settings.windowSystem);
+    display.setWindowSystem(settings.recording.headless ? WindowSystemChoice::None : settings.windowSystem);
     display.start();
     log.writeLine("Started DM");
     InputManager& input = InputManager::instance();
@@ -113,11 +116,12 @@ int GameManager::start() {
     world.setBounds(screen);
     world.setViewport(screen);
     // A program that cannot be shown fails to start like one that cannot log.
-    return display.lacksWindowSystem() ? -1 : result;
+    return display.lacksWindowSystem() || !tapeReady ? -1 : result;
 }
 
 void GameManager::shutdown() {
     releaseTimerResolution();
+    SessionTape::instance().end();
     InputManager::instance().shutdown();
     DisplayManager::instance().shutdown();
     WorldManager::instance().shutdown();
@@ -143,8 +147,9 @@ void GameManager::run() {
 void GameManager::run() {
     FrameClock clock;
     LogManager::instance().writeLine("Started running game manager");
+    const FramePacing pacing = settings.recording.headless ? FramePacing::Unpaced : FramePacing::Paced;
     while (!gameOver) {
-        sleepMilliseconds(frameSleepMilliseconds(runTimedFrame(*this, clock), settings.frameTime));
+        sleepMilliseconds(frameSleepMilliseconds(runTimedFrame(*this, clock), settings.frameTime, pacing));
     }
 }
 #endif
@@ -161,11 +166,20 @@ int GameManager::runFrames(int count) {
 void GameManager::runFrameWork() {
     EventStep step;
     broadcastEvent(step);
-    InputManager::instance().pollInput();
+    SessionTape& tape = SessionTape::instance();
+    if (!tape.playFrameInput()) {
+        InputManager::instance().pollInput();
+    }
     WorldManager& world = WorldManager::instance();
     world.update();
     world.draw();
-    DisplayManager::instance().presentFrame();
+    DisplayManager& display = DisplayManager::instance();
+    display.presentFrame();
+    if (!tape.endFrame(display.presentedCanvas(), gameOver)) {
+        // A checked replay that went astray: its report is out, and the program ends as a failed test does.
+        shutdown();
+        std::exit(1);
+    }
 }
 
 } // namespace qm

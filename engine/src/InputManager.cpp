@@ -58,6 +58,9 @@ void InputManager::pollInput() {
 }
 
 void InputManager::handleInput(const InputEvent& input) {
+    if (inputRecord) {
+        inputRecord->push_back(input);
+    }
     switch (input.kind) {
     case InputEvent::Kind::KeyPressed:
         handleKey(input.key, KeyAction::Pressed);

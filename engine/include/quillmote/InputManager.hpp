@@ -6,6 +6,7 @@
 #include "Manager.hpp"
 
 #include <array>
+#include <vector>
 
 namespace qm {
 
@@ -41,6 +42,8 @@ public:
     // Whether a held key's repeats are presses; applied at once to the window, if one is open. Off by default.
     void setKeyRepeat(bool repeat);
     bool repeatsKeys() const { return keyRepeat; }
+    // Every report handled from here on is also added to `record` (a recording being written); nullptr stops it.
+    void setInputRecord(std::vector<InputEvent>* record) { inputRecord = record; }
 
     // Off by default: key releases are then dropped like any report without an event, and no key counts as down.
     void setKeyReleases(bool report);
@@ -57,6 +60,7 @@ private:
     static constexpr int KeyCount = static_cast<int>(KeyCode::Num0) + 1;
 
     Vec2 lastMousePosition;
+    std::vector<InputEvent>* inputRecord = nullptr;
     bool keyReleases = false;
     bool keyRepeat = false;
     std::array<bool, KeyCount> keysDown{};

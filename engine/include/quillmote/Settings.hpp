@@ -16,6 +16,18 @@ extern const char* const LogFileName;
 // and output are one; None runs with no window system at all, as tests and headless runs do.
 enum class WindowSystemChoice { Automatic, Window, Terminal, None };
 
+// A session written to a recording, or one played back from it instead of the window system's input
+// (docs/replay.md). Both empty: neither.
+struct RecordingSettings {
+    std::string recordFile;
+    std::string replayFile;
+    // The replay compares each frame's canvas with the recording's and ends the program with 1 at the first that
+    // differs, showing both.
+    bool check = false;
+    // The replay runs with no window system and without sleeping between frames.
+    bool headless = false;
+};
+
 struct Settings {
     std::string windowTitle = WindowTitle;
     // The font and the log are looked up from the working directory unless the name says otherwise.
@@ -34,6 +46,7 @@ struct Settings {
     bool reportMistakes = true;
     // Takes effect only where the window systems are in use (useWindowSystems, with Quillmote::engine).
     WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;
+    RecordingSettings recording;
 };
 
 } // namespace qm

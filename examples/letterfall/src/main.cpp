@@ -3,6 +3,7 @@
 
 #include <quillmote/GameManager.hpp>
 #include <quillmote/ProgramArguments.hpp>
+#include <quillmote/Recording.hpp>
 #include <quillmote/WindowSystems.hpp>
 
 #include <random>
@@ -16,13 +17,14 @@ int main(int argc, char** argv) {
     qm::GameManager& game = qm::GameManager::instance();
     qm::Settings settings = letterfall::settings();
     settings.windowSystem = arguments.windowSystem;
+    settings.recording = arguments.recording;
     game.configure(settings);
     if (game.start() != 0 || !letterfall::loadSprites()) { // no log file, nothing to show on, or no sprite room
         game.shutdown();
         return 1;
     }
     letterfall::Rules rules;
-    rules.seed = std::random_device()();
+    rules.seed = static_cast<std::uint32_t>(qm::sessionSeed(std::random_device()())); // a replay's own seed
     letterfall::start(rules);
     game.run();
     game.shutdown();
