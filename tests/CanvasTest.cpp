@@ -1,7 +1,7 @@
 // The frame as data: where glyphs land, what the text shows, and positions that reach no cell.
+#include "AwkwardFloats.hpp"
 #include <quillmote/Canvas.hpp>
 #include <quillmote/DisplayManager.hpp>
-#include "AwkwardFloats.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,32 @@ TEST(Canvas, TextShowsEveryRowWithBlanksWhereNothingWasDrawn) {
     }
     EXPECT_EQ(canvas.text(), blank);
     EXPECT_TRUE(canvas.glyphs().empty());
+}
+
+// The last cell of each side is the grid's own, the next one lies off it, whatever the size.
+TEST(Canvas, AGridOfAnySizeEndsAtItsOwnLastCell) {
+    struct Size {
+        int columns, rows;
+    };
+    for (const Size size : {Size{20, 10}, Size{80, 24}, Size{120, 50}, Size{320, 100}}) {
+        SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+        Canvas canvas(size.columns, size.rows);
+        const auto lastColumn = static_cast<float>(size.columns - 1);
+        const auto lastRow = static_cast<float>(size.rows - 1);
+        canvas.record({lastColumn, lastRow}, 'z', Color::Red);
+        canvas.record({lastColumn + 1.0f, 0.0f}, 'x', Color::Red);
+        canvas.record({0.0f, lastRow + 1.0f}, 'y', Color::Red);
+        EXPECT_EQ(canvas.columns(), size.columns);
+        EXPECT_EQ(canvas.rows(), size.rows);
+        EXPECT_EQ(canvas.allCells().size(), static_cast<std::size_t>(size.columns * size.rows));
+        EXPECT_EQ(canvas.at(size.columns - 1, size.rows - 1).character, 'z');
+        EXPECT_FALSE(canvas.at(size.columns, 0).drawn);
+        EXPECT_FALSE(canvas.at(0, size.rows).drawn);
+        EXPECT_EQ(canvas.row(size.rows - 1), std::string(static_cast<std::size_t>(size.columns - 1), ' ') + "z");
+        EXPECT_EQ(canvas.text().size(), static_cast<std::size_t>((size.columns + 1) * size.rows));
+        EXPECT_EQ(canvas.text().find_first_of("xy"), std::string::npos);
+    }
+    EXPECT_EQ(Canvas(0, -3).allCells().size(), 1u) << "a grid has at least one cell";
 }
 
 constexpr int NoCell = -1;

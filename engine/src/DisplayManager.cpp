@@ -5,6 +5,8 @@
 #include <quillmote/LogManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace qm {
@@ -29,6 +31,22 @@ const char* noWindowSystemLine(WindowSystemChoice choice) {
         return "Needs an X display or a terminal: no X display answers and standard input and output are not a "
                "terminal";
     }
+}
+
+// Enough for any grid a game can read on a screen, few enough that a frame's cells fit in memory many times over.
+constexpr std::int32_t MostCellsASide = 1000;
+constexpr std::int32_t MostPixelsASide = 16384;
+constexpr std::uint32_t MostGlyphPixels = 1024;
+
+std::int32_t cellsASide(std::int32_t cells) {
+    return std::clamp(cells, 1, MostCellsASide);
+}
+
+// The cells at their size, rounded to whole pixels; a size that is not a positive number takes the default's.
+std::int32_t pixelsASide(std::int32_t cells, float cellPixels, float defaultCellPixels) {
+    const float size = std::isfinite(cellPixels) && cellPixels > 0.0f ? cellPixels : defaultCellPixels;
+    const float pixels = std::round(static_cast<float>(cells) * size);
+    return static_cast<std::int32_t>(std::clamp(pixels, 1.0f, static_cast<float>(MostPixelsASide)));
 }
 
 } // namespace
@@ -69,11 +87,33 @@ int DisplayManager::start() {
     return Manager::start();
 }
 
+void DisplayManager::setGrid(const GridSettings& grid) {
+    const GridSettings defaults;
+    widthCells = cellsASide(grid.columns);
+    heightCells = cellsASide(grid.rows);
+    if (grid.windowWidth > 0 && grid.windowHeight > 0) {
+        widthPixels = std::min(grid.windowWidth, MostPixelsASide);
+        heightPixels = std::min(grid.windowHeight, MostPixelsASide);
+    } else {
+        widthPixels = pixelsASide(widthCells, grid.cellWidth, defaults.cellWidth);
+        heightPixels = pixelsASide(heightCells, grid.cellHeight, defaults.cellHeight);
+    }
+    chosenGlyphSize = std::min(grid.glyphSize, MostGlyphPixels);
+    if (frames[0].columns() != widthCells || frames[0].rows() != heightCells) {
+        for (Canvas& frame : frames) {
+            frame = Canvas(widthCells, heightCells);
+        }
+    }
+}
+
 bool DisplayManager::hasWindow() const {
     return platformWindow() != nullptr;
 }
 
 unsigned DisplayManager::glyphSize() const {
+    if (chosenGlyphSize > 0) {
+        return chosenGlyphSize;
+    }
     const float smaller = cellHeight() > cellWidth() ? cellWidth() : cellHeight();
     return static_cast<unsigned>(2.0f * smaller);
 }

@@ -5,15 +5,19 @@
 #include "BlockList.hpp"
 #include "Common.hpp"
 
-#include <array>
 #include <string>
+#include <vector>
 
 namespace qm {
 
 class Canvas {
 public:
+    // The grid a game gets without choosing one.
     static constexpr int Columns = 80;
     static constexpr int Rows = 24;
+
+    // A side of less than one cell counts as one.
+    explicit Canvas(int columns = Columns, int rows = Rows);
 
     struct Cell {
         char character = ' ';
@@ -32,10 +36,12 @@ public:
     // non-finite and huge positions reach no cell.
     void record(Vec2 cellPosition, char character, Color color);
 
+    int columns() const { return columnCount; }
+    int rows() const { return rowCount; }
     // Cells outside the grid read as never drawn.
     const Cell& at(int column, int row) const;
     // Every cell, row by row: for whoever reads the whole grid.
-    const std::array<Cell, Columns * Rows>& allCells() const { return cells; }
+    const std::vector<Cell>& allCells() const { return cells; }
     // One line per row, cells never drawn shown as blanks.
     std::string text() const;
     std::string row(int row) const;
@@ -50,11 +56,14 @@ private:
         const float shifted = position + 0.5f;
         return shifted >= 0.0f && shifted < static_cast<float>(count) ? static_cast<int>(shifted) : -1;
     }
-    static std::size_t cellIndex(int column, int row) {
-        return static_cast<std::size_t>(row) * Columns + static_cast<std::size_t>(column);
+    std::size_t cellIndex(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount) + static_cast<std::size_t>(column);
     }
+    bool onGrid(int column, int row) const { return column >= 0 && column < columnCount && row >= 0 && row < rowCount; }
 
-    std::array<Cell, Columns * Rows> cells{};
+    int columnCount;
+    int rowCount;
+    std::vector<Cell> cells;
     BlockList<Glyph> drawOrder;
 };
 
@@ -66,8 +75,8 @@ inline void Canvas::record(Vec2 cellPosition, char character, Color color) {
     glyph.position.y = cellPosition.y;
     glyph.character = character;
     glyph.color = color;
-    const int column = nearestIndex(cellPosition.x, Columns);
-    const int row = nearestIndex(cellPosition.y, Rows);
+    const int column = nearestIndex(cellPosition.x, columnCount);
+    const int row = nearestIndex(cellPosition.y, rowCount);
     if (column >= 0 && row >= 0) {
         cells[cellIndex(column, row)] = {character, color, true};
     }

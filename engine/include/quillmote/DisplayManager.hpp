@@ -1,4 +1,4 @@
-// Turns the 80 x 24 character-cell world into the frame being drawn, and hands each finished frame to the window.
+// Turns the character-cell world into the frame being drawn, and hands each finished frame to the window.
 #pragma once
 
 #include "Canvas.hpp"
@@ -34,6 +34,8 @@ public:
     void setWindowTitle(const std::string& title) { windowTitle = title; }
     void setFontFile(const std::string& fileName) { fontFile = fileName; }
     void setWindowSystem(WindowSystemChoice choice) { windowSystem = choice; }
+    // The cells and their size from now on, each side kept to its limits; frames of another size start again empty.
+    void setGrid(const GridSettings& grid);
 
     // Lands in the frame being drawn, window or not; -1 while there is no window, or at a position that is not a
     // finite number.
@@ -56,7 +58,7 @@ public:
     float cellHeight() const { return static_cast<float>(heightPixels) / static_cast<float>(heightCells); }
     Vec2 pixelsToCells(Vec2 pixels) const { return {pixels.x / cellWidth(), pixels.y / cellHeight()}; }
     Vec2 cellsToPixels(Vec2 cells) const { return {cells.x * cellWidth(), cells.y * cellHeight()}; }
-    // Twice the smaller cell side, truncated: 25 for the standard window.
+    // As the grid chose, or else twice the smaller cell side, truncated: 25 for the standard window.
     unsigned glyphSize() const;
 
     // What has been drawn since the last presented frame.
@@ -75,6 +77,7 @@ private:
     std::int32_t heightPixels = 768;
     std::int32_t widthCells = 80;
     std::int32_t heightCells = 24;
+    std::uint32_t chosenGlyphSize = 0; // 0: from the cell's size
     Canvas frames[2];
     int drawing = 0;
 };
