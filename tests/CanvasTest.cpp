@@ -1,7 +1,9 @@
 // The frame as data: where glyphs land, what the text shows, and positions that reach no cell.
 #include "AwkwardFloats.hpp"
 #include <quillmote/Canvas.hpp>
+#include <quillmote/Cp437.hpp>
 #include <quillmote/DisplayManager.hpp>
+#include <quillmote/Utf8.hpp>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,52 @@ TEST(DisplayCanvas, DrawingWithoutAWindowLandsInTheFrameAndPresentingStartsAnEmp
     display.presentFrame();
     EXPECT_TRUE(display.canvas().glyphs().empty());
     EXPECT_EQ(display.presentedCanvas().row(1).substr(0, 3), " q ");
+}
+
+// One code point, one cell: a wide one (CJK, emoji) takes one cell like any other, and so does each stretch of
+// bytes that is not UTF-8, as a replacement character. Texts centre on their code points, not their bytes.
+TEST(DisplayCanvas, ATextTakesACellForEachCodePoint) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::u32string cells;
+    } cases[] = {
+        {"ASCII", "abcd", U"abcd"},
+        {"box drawing", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", U"\u250C\u2500\u2510"},
+        {"wide ones", "a\xE6\xBC\xA2\xF0\x9F\x90\xAD" "b", U"a\u6F22\U0001F42Db"},
+        {"bytes that are not UTF-8", "a\x80\xE2\x94z", U"a\uFFFD\uFFFDz"},
+    };
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        display.presentFrame();
+        display.drawText({40.0f, 5.0f}, c.text, Color::White);
+        const int first = 40 - static_cast<int>(c.cells.size()) / 2;
+        for (int column = first - 1; column <= first + static_cast<int>(c.cells.size()); ++column) {
+            const Canvas::Cell& cell = display.canvas().at(column, 5);
+            const auto index = static_cast<std::size_t>(column - first);
+            if (index < c.cells.size()) {
+                EXPECT_EQ(cell.character, c.cells[index]) << column;
+            } else {
+                EXPECT_FALSE(cell.drawn) << column;
+            }
+        }
+        EXPECT_EQ(display.canvas().glyphs().size(), c.cells.size());
+        EXPECT_EQ(display.canvas().row(5).find(qm::encodeUtf8(c.cells)), static_cast<std::size_t>(first))
+            << "the row reads back in UTF-8";
+    }
+    display.presentFrame();
+}
+
+TEST(DisplayCanvas, ACharMeansItsCharacterAndACodePointAnyCharacter) {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    display.presentFrame();
+    display.drawGlyph({0.0f, 0.0f}, 'A', Color::White);
+    display.drawGlyph({1.0f, 0.0f}, '\xE9', Color::White); // a byte above ASCII is no character by itself
+    display.drawGlyph({2.0f, 0.0f}, U'\u00E9', Color::White);
+    display.drawGlyph({3.0f, 0.0f}, qm::cp437(0xDB), Color::White);
+    EXPECT_EQ(display.canvas().row(0).substr(0, 9), "A\xEF\xBF\xBD\xC3\xA9\xE2\x96\x88");
+    display.presentFrame();
 }
 
 } // namespace

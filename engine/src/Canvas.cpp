@@ -1,5 +1,7 @@
 #include <quillmote/Canvas.hpp>
 
+#include <quillmote/Utf8.hpp>
+
 #include <algorithm>
 
 namespace qm {
@@ -24,11 +26,13 @@ const Canvas::Cell& Canvas::at(int column, int row) const {
 }
 
 std::string Canvas::row(int row) const {
-    std::string line(static_cast<std::size_t>(columnCount), ' ');
-    if (onGrid(0, row)) {
-        for (int column = 0; column < columnCount; ++column) {
-            line[static_cast<std::size_t>(column)] = cells[cellIndex(column, row)].character;
-        }
+    if (!onGrid(0, row)) {
+        return std::string(static_cast<std::size_t>(columnCount), ' ');
+    }
+    std::string line;
+    line.reserve(static_cast<std::size_t>(columnCount));
+    for (int column = 0; column < columnCount; ++column) {
+        appendUtf8(line, cells[cellIndex(column, row)].character);
     }
     return line;
 }

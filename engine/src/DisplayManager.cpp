@@ -3,6 +3,7 @@
 #include "Platform.hpp"
 #include "WindowSystem.hpp"
 #include <quillmote/LogManager.hpp>
+#include <quillmote/Utf8.hpp>
 #include <quillmote/WorldManager.hpp>
 
 #include <algorithm>
@@ -119,6 +120,10 @@ unsigned DisplayManager::glyphSize() const {
 }
 
 int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
+    return drawGlyph(position, codePointOf(character), color);
+}
+
+int DisplayManager::drawGlyph(Vec2 position, char32_t character, Color color) {
     const BoundingBox view = WorldManager::instance().getViewport();
     const Vec2 relative{position.x - view.corner.x, position.y - view.corner.y};
     frames[drawing].record(relative, character, color);
@@ -126,21 +131,46 @@ int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
     return hasWindow() && isFinite(relative) ? 0 : -1;
 }
 
-int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color) {
+// Code points one after another, the text's next one each time `next` is called, until `textLeft` says the text
+// has ended: a UTF-8 text and a string of code points draw their rows alike.
+template <typename TextLeft, typename NextCodePoint>
+int DisplayManager::recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, NextCodePoint next, Color color) {
     const BoundingBox view = WorldManager::instance().getViewport();
     const float y = origin.y - view.corner.y;
     Canvas& frame = frames[drawing];
     bool finite = true;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
+    for (std::size_t i = 0; textLeft(); ++i) {
         const Vec2 relative{origin.x + static_cast<float>(firstColumn + static_cast<int>(i)) - view.corner.x, y};
-        frame.record(relative, characters[i], color);
+        frame.record(relative, next(), color);
         finite = finite && isFinite(relative);
     }
     return hasWindow() && finite ? 0 : -1;
 }
 
+int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color) {
+    std::size_t at = 0;
+    // ASCII, which nearly every text is, without a call a character.
+    const auto next = [&characters, &at]() -> char32_t {
+        const auto byte = static_cast<unsigned char>(characters[at]);
+        if (byte < 0x80) {
+            ++at;
+            return byte;
+        }
+        return decodeUtf8(characters, at);
+    };
+    return recordRow(
+        origin, firstColumn, [&characters, &at] { return at < characters.size(); }, next, color);
+}
+
+int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::u32string_view characters, Color color) {
+    std::size_t at = 0;
+    return recordRow(
+        origin, firstColumn, [&characters, &at] { return at < characters.size(); },
+        [&characters, &at] { return characters[at++]; }, color);
+}
+
 int DisplayManager::drawText(Vec2 position, const std::string& text, Color color) {
-    const auto length = static_cast<std::int32_t>(text.size());
+    const auto length = static_cast<std::int32_t>(codePointCount(text));
     drawRow({position.x - static_cast<float>(length / 2), position.y}, 0, text, color);
     return 0;
 }

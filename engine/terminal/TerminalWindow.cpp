@@ -164,8 +164,7 @@ int fieldCells(int pixels, float cellPixels) {
 }
 
 char printable(const Canvas::Cell& cell) {
-    const auto byte = static_cast<unsigned char>(cell.character);
-    return cell.drawn && byte >= 0x20 && byte < 0x7f ? cell.character : ' ';
+    return cell.drawn && cell.character >= U' ' && cell.character < U'\x7f' ? static_cast<char>(cell.character) : ' ';
 }
 
 int pairOf(const Canvas::Cell& cell) {

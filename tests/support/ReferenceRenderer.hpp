@@ -22,7 +22,7 @@ public:
     void redraw(const std::vector<qm::Canvas::Glyph>& glyphs);
 
 private:
-    void drawInView(qm::Vec2 relative, char character, qm::Color color);
+    void drawInView(qm::Vec2 relative, char32_t character, qm::Color color);
 
     qm::DisplayManager& display;
     sf::RectangleShape background;

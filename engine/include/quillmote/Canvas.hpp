@@ -1,5 +1,6 @@
 // The frame being drawn, as plain data: every glyph in the order drawn, and cell by cell the character and colour
-// drawn last. The window side draws it; tests read it as text without a window.
+// drawn last. The window side draws it; tests read it as text without a window. A glyph is one Unicode code point
+// in one cell, whatever width a font or a terminal would give it: a wide one (CJK, emoji) takes one cell too.
 #pragma once
 
 #include "BlockList.hpp"
@@ -20,21 +21,21 @@ public:
     explicit Canvas(int columns = Columns, int rows = Rows);
 
     struct Cell {
-        char character = ' ';
+        char32_t character = U' ';
         Color color = Color::Black;
         bool drawn = false;
     };
 
     struct Glyph {
         Vec2 position; // view-relative cells, as drawn
-        char character;
+        char32_t character;
         Color color;
     };
 
     void clear();
     // Every glyph joins the order of glyphs; it lands in the nearest cell when there is one, so off-screen,
     // non-finite and huge positions reach no cell.
-    void record(Vec2 cellPosition, char character, Color color);
+    void record(Vec2 cellPosition, char32_t character, Color color);
 
     int columns() const { return columnCount; }
     int rows() const { return rowCount; }
@@ -42,7 +43,7 @@ public:
     const Cell& at(int column, int row) const;
     // Every cell, row by row: for whoever reads the whole grid.
     const std::vector<Cell>& allCells() const { return cells; }
-    // One line per row, cells never drawn shown as blanks.
+    // One line per row in UTF-8, cells never drawn shown as blanks.
     std::string text() const;
     std::string row(int row) const;
     // Every glyph recorded since the last clear, the first one first.
@@ -69,7 +70,7 @@ private:
 
 // Inline, and field by field: deep piles of pictures record some 200,000 glyphs a frame, and copying the position in
 // whole stalls on the two floats it was just passed as.
-inline void Canvas::record(Vec2 cellPosition, char character, Color color) {
+inline void Canvas::record(Vec2 cellPosition, char32_t character, Color color) {
     Glyph& glyph = drawOrder.emplace_back();
     glyph.position.x = cellPosition.x;
     glyph.position.y = cellPosition.y;

@@ -38,12 +38,15 @@ public:
     void setGrid(const GridSettings& grid);
 
     // Lands in the frame being drawn, window or not; -1 while there is no window, or at a position that is not a
-    // finite number.
+    // finite number. A char is the character it always was (codePointOf).
     int drawGlyph(Vec2 position, char character, Color color);
+    int drawGlyph(Vec2 position, char32_t character, Color color);
     // The characters side by side, the i-th at `firstColumn + i` cells right of the origin: the same glyphs as
-    // drawing each so, for a fraction of the cost. Sprites and texts draw their rows this way.
+    // drawing each so, for a fraction of the cost. Sprites and texts draw their rows this way. A text is UTF-8:
+    // one cell a code point, and one replacement character for each stretch of bytes that is not UTF-8.
     int drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color);
-    // Centred on the position; always 0.
+    int drawRow(Vec2 origin, int firstColumn, std::u32string_view characters, Color color);
+    // Centred on the position, by its code points; always 0.
     int drawText(Vec2 position, const std::string& text, Color color);
     // Shows the frame drawn so far when there is a window, and starts the next frame empty.
     void presentFrame();
@@ -68,6 +71,9 @@ public:
 
 private:
     DisplayManager() = default;
+
+    template <typename TextLeft, typename NextCodePoint>
+    int recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, NextCodePoint next, Color color);
 
     std::string windowTitle = WindowTitle;
     std::string fontFile = FontFileName;

@@ -12,7 +12,7 @@ namespace qm {
 struct SpriteFrame {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::string text; // row after row: column x of row y is text[y * width + x]
+    std::u32string text; // code points row after row: column x of row y is text[y * width + x]
 };
 
 class Sprite {
