@@ -149,7 +149,7 @@ TEST(DisplayCanvas, ATextTakesACellForEachCodePoint) {
     } cases[] = {
         {"ASCII", "abcd", U"abcd"},
         {"box drawing", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", U"\u250C\u2500\u2510"},
-        {"wide ones", "a\xE6\xBC\xA2\xF0\x9F\x90\xAD" "b", U"a\u6F22\U0001F42Db"},
+        {"wide ones", "a\u6F22\U0001F42Db", U"a\u6F22\U0001F42Db"}, // UTF-8 in a narrow literal
         {"bytes that are not UTF-8", "a\x80\xE2\x94z", U"a\uFFFD\uFFFDz"},
     };
     qm::DisplayManager& display = qm::DisplayManager::instance();

@@ -163,7 +163,9 @@ using Glyphs = std::vector<qm::Canvas::Glyph>;
 // Screens whose glyphs overlap, sit between cells and reach past the window's edges, in four kinds.
 Glyphs randomScreen(RandomGlyphs& random, int kind) {
     Glyphs glyphs;
-    const auto add = [&](Vec2 position) { glyphs.push_back({position, qm::codePointOf(random.printable()), random.color()}); };
+    const auto add = [&](Vec2 position) {
+        glyphs.push_back({position, qm::codePointOf(random.printable()), random.color()});
+    };
     switch (kind) {
     case 0: // rows of glyphs over one another, each row at its own height
         for (int row = 0; row < 24; ++row) {
@@ -198,8 +200,9 @@ Glyphs randomScreen(RandomGlyphs& random, int kind) {
             const auto color = static_cast<Color>(random.integer(1, 7));
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
-                    glyphs.push_back(
-                        {{column + static_cast<float>(x), row + static_cast<float>(y)}, qm::codePointOf(random.printable()), color});
+                    glyphs.push_back({{column + static_cast<float>(x), row + static_cast<float>(y)},
+                                      qm::codePointOf(random.printable()),
+                                      color});
                 }
             }
         }
