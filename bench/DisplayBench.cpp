@@ -47,7 +47,7 @@ using Glyphs = std::vector<qm::Canvas::Glyph>;
 struct Frame {
     struct Row {
         qm::Vec2 origin;
-        qm::Color color;
+        qm::Rgb color;
         std::size_t first; // in `characters`
         std::size_t length;
     };

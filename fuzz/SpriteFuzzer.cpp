@@ -72,7 +72,7 @@ std::string withCrLf(const std::string& bytes) {
 
 struct Summary {
     std::int32_t frames, width, height, slowdown;
-    qm::Color color;
+    qm::Rgb color;
     std::u32string texts;
 
     explicit Summary(const qm::Sprite& sprite)

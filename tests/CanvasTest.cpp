@@ -174,6 +174,19 @@ TEST(DisplayCanvas, ATextTakesACellForEachCodePoint) {
     display.presentFrame();
 }
 
+TEST(DisplayCanvas, AGlyphKeepsItsColourWhetherNamedOrOfAny24Bits) {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    display.presentFrame();
+    display.drawGlyph({0.0f, 0.0f}, 'a', qm::Rgb{255, 128, 0});
+    display.drawRow({1.0f, 0.0f}, 0, "bc", qm::Rgb{1, 2, 3});
+    display.drawText({5.0f, 0.0f}, "d", Color::Magenta);
+    EXPECT_EQ(display.canvas().at(0, 0).color, (qm::Rgb{255, 128, 0}));
+    EXPECT_EQ(display.canvas().at(2, 0).color, (qm::Rgb{1, 2, 3}));
+    EXPECT_EQ(display.canvas().at(5, 0).color, Color::Magenta);
+    EXPECT_EQ(display.canvas().glyphs()[0].color, (qm::Rgb{255, 128, 0}));
+    display.presentFrame();
+}
+
 TEST(DisplayCanvas, ACharMeansItsCharacterAndACodePointAnyCharacter) {
     qm::DisplayManager& display = qm::DisplayManager::instance();
     display.presentFrame();

@@ -361,6 +361,23 @@ TEST_F(ResourceManagerTest, MistakesAreLoggedOnceEachUnlessTurnedOff) {
     resources.setReportMistakes(true);
 }
 
+// A colour line may give a 24-bit colour as #rrggbb, the whole line; anything else reads as before.
+TEST_F(ResourceManagerTest, AColourLineGivesAWordOrAHexColour) {
+    const struct {
+        std::string line;
+        qm::Rgb color;
+    } cases[] = {
+        {"#ff8000", {255, 128, 0}}, {"#FF8000", {255, 128, 0}}, {"#000000", {0, 0, 0}},     {"#1a2B3c", {26, 43, 60}},
+        {"red", Color::Red},        {"#ff800", Color::White},   {"#ff80001", Color::White}, {"#gg0000", Color::White},
+        {"ff8000", Color::White},   {"#ff8000 ", Color::White},
+    };
+    ScratchDirectory scratch;
+    for (const auto& c : cases) {
+        writeFile("sprite.txt", "1\n1\n1\n1\n" + c.line + "\nx\n");
+        EXPECT_EQ(load("sprite.txt").getColor(), c.color) << c.line;
+    }
+}
+
 // Box drawing and other letters: a frame's width counts code points, in files as in sprites made in code.
 TEST_F(ResourceManagerTest, ArtIsUtf8AndWidthsCountCodePoints) {
     ScratchDirectory scratch;

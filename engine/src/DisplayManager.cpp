@@ -17,11 +17,6 @@ const char* const WindowTitle = "Title - Quillmote";
 
 namespace {
 
-constexpr Rgba ColorTable[] = {
-    {0, 0, 0, 255},   {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
-    {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
-};
-
 const char* noWindowSystemLine(WindowSystemChoice choice) {
     switch (choice) {
     case WindowSystemChoice::Window:
@@ -52,9 +47,8 @@ std::int32_t pixelsASide(std::int32_t cells, float cellPixels, float defaultCell
 
 } // namespace
 
-Rgba rgbaOf(Color color) {
-    const auto index = static_cast<std::int32_t>(color);
-    return index >= 0 && index < 8 ? ColorTable[index] : ColorTable[static_cast<int>(Color::White)];
+Rgba rgbaOf(Rgb color) {
+    return {color.r, color.g, color.b, 255};
 }
 
 DisplayManager& DisplayManager::instance() {
@@ -119,11 +113,11 @@ unsigned DisplayManager::glyphSize() const {
     return static_cast<unsigned>(2.0f * smaller);
 }
 
-int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
+int DisplayManager::drawGlyph(Vec2 position, char character, Rgb color) {
     return drawGlyph(position, codePointOf(character), color);
 }
 
-int DisplayManager::drawGlyph(Vec2 position, char32_t character, Color color) {
+int DisplayManager::drawGlyph(Vec2 position, char32_t character, Rgb color) {
     const BoundingBox view = WorldManager::instance().getViewport();
     const Vec2 relative{position.x - view.corner.x, position.y - view.corner.y};
     frames[drawing].record(relative, character, color);
@@ -134,7 +128,7 @@ int DisplayManager::drawGlyph(Vec2 position, char32_t character, Color color) {
 // Code points one after another, the text's next one each time `next` is called, until `textLeft` says the text
 // has ended: a UTF-8 text and a string of code points draw their rows alike.
 template <typename TextLeft, typename NextCodePoint>
-int DisplayManager::recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, NextCodePoint next, Color color) {
+int DisplayManager::recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, NextCodePoint next, Rgb color) {
     const BoundingBox view = WorldManager::instance().getViewport();
     const float y = origin.y - view.corner.y;
     Canvas& frame = frames[drawing];
@@ -147,7 +141,7 @@ int DisplayManager::recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, N
     return hasWindow() && finite ? 0 : -1;
 }
 
-int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color) {
+int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view characters, Rgb color) {
     std::size_t at = 0;
     // ASCII, which nearly every text is, without a call a character.
     const auto next = [&characters, &at]() -> char32_t {
@@ -162,14 +156,14 @@ int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view chara
         origin, firstColumn, [&characters, &at] { return at < characters.size(); }, next, color);
 }
 
-int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::u32string_view characters, Color color) {
+int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::u32string_view characters, Rgb color) {
     std::size_t at = 0;
     return recordRow(
         origin, firstColumn, [&characters, &at] { return at < characters.size(); },
         [&characters, &at] { return characters[at++]; }, color);
 }
 
-int DisplayManager::drawText(Vec2 position, const std::string& text, Color color) {
+int DisplayManager::drawText(Vec2 position, const std::string& text, Rgb color) {
     const auto length = static_cast<std::int32_t>(codePointCount(text));
     drawRow({position.x - static_cast<float>(length / 2), position.y}, 0, text, color);
     return 0;

@@ -9,18 +9,48 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
 
 namespace qm {
 
 namespace {
 
-// Longest colour word ("magenta") plus one character, so a longer line never compares equal.
+// Longest colour word ("magenta", or "#rrggbb") plus one character, so a longer line never compares equal.
 constexpr std::size_t ColorWordKeep = 8;
 
-Color readColor(const std::string& line) {
+// The value of a hexadecimal digit, or -1.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const int lower = std::tolower(static_cast<unsigned char>(c));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// "#rrggbb" in either case, the whole line.
+std::optional<Rgb> readHexColor(const std::string& line) {
+    if (line.size() != 7 || line[0] != '#') {
+        return std::nullopt;
+    }
+    std::uint8_t channels[3] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int high = hexDigit(line[1 + 2 * i]);
+        const int low = hexDigit(line[2 + 2 * i]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        channels[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return Rgb{channels[0], channels[1], channels[2]};
+}
+
+Rgb readColor(const std::string& line) {
+    if (const std::optional<Rgb> hex = readHexColor(line)) {
+        return *hex;
+    }
     static const struct {
         const char* word;
-        Color color;
+        Rgb color;
     } words[] = {
         {"black", Color::Black}, {"red", Color::Red},         {"green", Color::Green}, {"yellow", Color::Yellow},
         {"blue", Color::Blue},   {"magenta", Color::Magenta}, {"cyan", Color::Cyan},
@@ -243,7 +273,7 @@ int ResourceManager::loadSprite(std::istream& in, const std::string& label) {
     return keep(std::move(sprite), label);
 }
 
-int ResourceManager::addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Color color,
+int ResourceManager::addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Rgb color,
                                std::int32_t slowdown) {
     std::vector<std::vector<std::u32string>> codePoints;
     std::size_t width = 0;

@@ -23,7 +23,7 @@ float firstColumn(float cell, std::size_t length, TextAlign align) {
 
 } // namespace
 
-TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign, Color textColor)
+TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign, Rgb textColor)
     : text(shown), align(textAlign), color(textColor) {
     setType("TextObject");
     markAsScreenObject();

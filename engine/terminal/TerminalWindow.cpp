@@ -168,8 +168,7 @@ char printable(const Canvas::Cell& cell) {
 }
 
 int pairOf(const Canvas::Cell& cell) {
-    const int color = static_cast<int>(cell.color);
-    return cell.drawn && color >= 0 && color < 8 ? color + 1 : WhitePair;
+    return cell.drawn ? static_cast<int>(nearestNamedColor(cell.color)) + 1 : WhitePair;
 }
 
 } // namespace

@@ -183,7 +183,8 @@ void WebWindow::present(const Canvas& canvas) {
             const Canvas::Cell& cell = canvas.at(column, row);
             const std::size_t index = 2 * static_cast<std::size_t>(row * Canvas::Columns + column);
             cells[index] = static_cast<unsigned char>(cell.drawn && cell.character < 0x100 ? cell.character : U' ');
-            cells[index + 1] = static_cast<unsigned char>(cell.drawn ? static_cast<int>(cell.color) : 0);
+            cells[index + 1] =
+                static_cast<unsigned char>(cell.drawn ? static_cast<int>(nearestNamedColor(cell.color)) : 0);
         }
     }
     qm_page_present(cells.data(), cells.size());

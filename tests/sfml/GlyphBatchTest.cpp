@@ -158,6 +158,25 @@ TEST_F(BatchedDrawingTest, MouseWalksAndEveryCharValue) {
     });
 }
 
+// Colours of any 24 bits and code points beyond ASCII (box drawing, blocks, Greek, and some the font lacks) draw as
+// the plain way draws them.
+TEST_F(BatchedDrawingTest, AnyColourAndAnyCodePoint) {
+    RandomGlyphs random(24);
+    const std::u32string codePoints =
+        U"\u2500\u2502\u250C\u2510\u2554\u2550\u2588\u2591\u2593\u03B1\u03C0\u00E9\u263A\u6F22\uFFFD";
+    expectSamePicture("a full screen", [&] {
+        for (int row = 0; row < 24; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                const auto channel = [&] { return static_cast<std::uint8_t>(random.integer(0, 255)); };
+                const char32_t character =
+                    codePoints[static_cast<std::size_t>(random.integer(0, static_cast<int>(codePoints.size()) - 1))];
+                display.drawGlyph({static_cast<float>(column), static_cast<float>(row)}, character,
+                                  qm::Rgb{channel(), channel(), channel()});
+            }
+        }
+    });
+}
+
 using Glyphs = std::vector<qm::Canvas::Glyph>;
 
 // Screens whose glyphs overlap, sit between cells and reach past the window's edges, in four kinds.

@@ -10,12 +10,12 @@
 ReferenceRenderer::ReferenceRenderer(qm::DisplayManager& display)
     : display(display), glyph(qm::sfml::createText(*displayFont(), 30)) {}
 
-void ReferenceRenderer::drawGlyph(qm::Vec2 position, char character, qm::Color color) {
+void ReferenceRenderer::drawGlyph(qm::Vec2 position, char character, qm::Rgb color) {
     const qm::BoundingBox view = qm::WorldManager::instance().getViewport();
     drawInView({position.x - view.corner.x, position.y - view.corner.y}, qm::codePointOf(character), color);
 }
 
-void ReferenceRenderer::drawInView(qm::Vec2 relative, char32_t character, qm::Color color) {
+void ReferenceRenderer::drawInView(qm::Vec2 relative, char32_t character, qm::Rgb color) {
     const qm::Vec2 pixels = display.cellsToPixels(relative);
     sf::RenderWindow& window = *displayWindow();
 

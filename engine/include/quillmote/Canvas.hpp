@@ -22,20 +22,20 @@ public:
 
     struct Cell {
         char32_t character = U' ';
-        Color color = Color::Black;
+        Rgb color = Color::Black;
         bool drawn = false;
     };
 
     struct Glyph {
         Vec2 position; // view-relative cells, as drawn
         char32_t character;
-        Color color;
+        Rgb color;
     };
 
     void clear();
     // Every glyph joins the order of glyphs; it lands in the nearest cell when there is one, so off-screen,
     // non-finite and huge positions reach no cell.
-    void record(Vec2 cellPosition, char32_t character, Color color);
+    void record(Vec2 cellPosition, char32_t character, Rgb color);
 
     int columns() const { return columnCount; }
     int rows() const { return rowCount; }
@@ -70,7 +70,7 @@ private:
 
 // Inline, and field by field: deep piles of pictures record some 200,000 glyphs a frame, and copying the position in
 // whole stalls on the two floats it was just passed as.
-inline void Canvas::record(Vec2 cellPosition, char32_t character, Color color) {
+inline void Canvas::record(Vec2 cellPosition, char32_t character, Rgb color) {
     Glyph& glyph = drawOrder.emplace_back();
     glyph.position.x = cellPosition.x;
     glyph.position.y = cellPosition.y;

@@ -16,8 +16,8 @@ struct Rgba {
     std::uint8_t r, g, b, a;
 };
 
-// The fill colour of a glyph of the given colour; values outside the table draw white.
-Rgba rgbaOf(Color color);
+// The fill colour of a glyph of the given colour, opaque; a named colour's is its own.
+Rgba rgbaOf(Rgb color);
 
 class DisplayManager : public Manager {
 public:
@@ -39,15 +39,15 @@ public:
 
     // Lands in the frame being drawn, window or not; -1 while there is no window, or at a position that is not a
     // finite number. A char is the character it always was (codePointOf).
-    int drawGlyph(Vec2 position, char character, Color color);
-    int drawGlyph(Vec2 position, char32_t character, Color color);
+    int drawGlyph(Vec2 position, char character, Rgb color);
+    int drawGlyph(Vec2 position, char32_t character, Rgb color);
     // The characters side by side, the i-th at `firstColumn + i` cells right of the origin: the same glyphs as
     // drawing each so, for a fraction of the cost. Sprites and texts draw their rows this way. A text is UTF-8:
     // one cell a code point, and one replacement character for each stretch of bytes that is not UTF-8.
-    int drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color);
-    int drawRow(Vec2 origin, int firstColumn, std::u32string_view characters, Color color);
+    int drawRow(Vec2 origin, int firstColumn, std::string_view characters, Rgb color);
+    int drawRow(Vec2 origin, int firstColumn, std::u32string_view characters, Rgb color);
     // Centred on the position, by its code points; always 0.
-    int drawText(Vec2 position, const std::string& text, Color color);
+    int drawText(Vec2 position, const std::string& text, Rgb color);
     // Shows the frame drawn so far when there is a window, and starts the next frame empty.
     void presentFrame();
 
@@ -73,7 +73,7 @@ private:
     DisplayManager() = default;
 
     template <typename TextLeft, typename NextCodePoint>
-    int recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, NextCodePoint next, Color color);
+    int recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, NextCodePoint next, Rgb color);
 
     std::string windowTitle = WindowTitle;
     std::string fontFile = FontFileName;

@@ -41,7 +41,7 @@ public:
     // and frames are filled with spaces, which draw as black cells. 0 when added; -1, adding nothing, when the table is
     // full or the sprite has more frames or a longer side than a sprite file may announce.
     [[nodiscard]] int addSprite(const std::string& label, const std::vector<SpriteRows>& frames,
-                                Color color = Color::White, std::int32_t slowdown = 1);
+                                Rgb color = Color::White, std::int32_t slowdown = 1);
     // The first sprite loaded under the label, or nullptr.
     Sprite* findSprite(const std::string& label) const;
     // The same for showing the sprite: a label that names none is a mistake, logged the first time.
