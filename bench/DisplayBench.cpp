@@ -47,11 +47,11 @@ using Glyphs = std::vector<qm::Canvas::Glyph>;
 struct Frame {
     struct Row {
         qm::Vec2 origin;
-        qm::Color color;
+        qm::Rgb color;
         std::size_t first; // in `characters`
         std::size_t length;
     };
-    std::string characters;
+    std::u32string characters;
     std::vector<Row> rows;
 };
 
@@ -113,7 +113,7 @@ Glyphs cellsInRowOrder(int count) {
     Glyphs glyphs;
     for (int i = 0; i < count; ++i) {
         glyphs.push_back({{static_cast<float>(i % columns), static_cast<float>(i / columns)},
-                          static_cast<char>('!' + i % 94),
+                          static_cast<char32_t>(U'!' + i % 94),
                           static_cast<qm::Color>(1 + i % 7)});
     }
     return glyphs;
@@ -250,7 +250,7 @@ void drawFrames(benchmark::State& state, Heap heap, const std::function<void()>&
 
 void drawRows(const Frame& frame) {
     qm::DisplayManager& display = qm::DisplayManager::instance();
-    const std::string_view characters = frame.characters;
+    const std::u32string_view characters = frame.characters;
     for (const Frame::Row& row : frame.rows) {
         display.drawRow(row.origin, 0, characters.substr(row.first, row.length), row.color);
     }

@@ -72,14 +72,14 @@ std::string withCrLf(const std::string& bytes) {
 
 struct Summary {
     std::int32_t frames, width, height, slowdown;
-    qm::Color color;
-    std::string texts;
+    qm::Rgb color;
+    std::u32string texts;
 
     explicit Summary(const qm::Sprite& sprite)
         : frames(sprite.getFrameCount()), width(sprite.getWidth()), height(sprite.getHeight()),
           slowdown(sprite.getSlowdown()), color(sprite.getColor()) {
         for (std::int32_t i = 0; i < frames; ++i) {
-            texts += sprite.frameAt(i).text + '\n';
+            texts += sprite.frameAt(i).text + U'\n';
         }
     }
     bool operator==(const Summary& other) const {

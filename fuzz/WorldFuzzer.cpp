@@ -680,7 +680,7 @@ void Harness::checkCells(const qm::Canvas& canvas) {
     // anywhere when its position is not a number. Marking cells from the glyphs' side costs no allocation a check.
     constexpr int Cells = qm::Canvas::Columns * qm::Canvas::Rows;
     const auto index = [](int column, int row) { return static_cast<std::size_t>(row * qm::Canvas::Columns + column); };
-    const std::array<qm::Canvas::Cell, Cells>& cells = canvas.allCells();
+    const std::vector<qm::Canvas::Cell>& cells = canvas.allCells();
     std::array<bool, Cells> explained{};
     for (const auto& glyph : canvas.glyphs()) {
         if (!std::isfinite(glyph.position.x) || !std::isfinite(glyph.position.y)) {

@@ -6,6 +6,7 @@
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/ResourceManager.hpp>
 #include <quillmote/Sprite.hpp>
+#include <quillmote/Utf8.hpp>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ Sprite makeSprite(std::int32_t width, std::int32_t height, const std::vector<std
     sprite.setSlowdown(slowdown);
     sprite.setColor(color);
     for (const std::string& text : texts) {
-        sprite.storeFrame({width, height, text});
+        sprite.storeFrame({width, height, qm::decodeUtf8(text)});
     }
     return sprite;
 }
@@ -94,13 +95,13 @@ TEST_F(DrawnAnimationTest, TheDrawnPictureFollowsTheSlowdown) {
     Sprite sprite = makeSprite(1, 1, {"a", "b"}, 4);
     AnimationState animation;
     animation.sprite = &sprite;
-    std::string drawn;
+    std::u32string drawn;
     for (int draw = 0; draw < 9; ++draw) {
         animation.drawFrame({7.0f, 7.0f});
         drawn += display.canvas().at(7, 7).character;
         display.presentFrame();
     }
-    EXPECT_EQ(drawn, "aaaabbbba");
+    EXPECT_EQ(drawn, U"aaaabbbba");
 }
 
 // Odd sides centre exactly; even sides put the extra column and row before the position.

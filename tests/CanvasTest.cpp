@@ -1,7 +1,9 @@
 // The frame as data: where glyphs land, what the text shows, and positions that reach no cell.
-#include <quillmote/Canvas.hpp>
-#include <quillmote/DisplayManager.hpp>
 #include "AwkwardFloats.hpp"
+#include <quillmote/Canvas.hpp>
+#include <quillmote/Cp437.hpp>
+#include <quillmote/DisplayManager.hpp>
+#include <quillmote/Utf8.hpp>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,32 @@ TEST(Canvas, TextShowsEveryRowWithBlanksWhereNothingWasDrawn) {
     }
     EXPECT_EQ(canvas.text(), blank);
     EXPECT_TRUE(canvas.glyphs().empty());
+}
+
+// The last cell of each side is the grid's own, the next one lies off it, whatever the size.
+TEST(Canvas, AGridOfAnySizeEndsAtItsOwnLastCell) {
+    struct Size {
+        int columns, rows;
+    };
+    for (const Size size : {Size{20, 10}, Size{80, 24}, Size{120, 50}, Size{320, 100}}) {
+        SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+        Canvas canvas(size.columns, size.rows);
+        const auto lastColumn = static_cast<float>(size.columns - 1);
+        const auto lastRow = static_cast<float>(size.rows - 1);
+        canvas.record({lastColumn, lastRow}, 'z', Color::Red);
+        canvas.record({lastColumn + 1.0f, 0.0f}, 'x', Color::Red);
+        canvas.record({0.0f, lastRow + 1.0f}, 'y', Color::Red);
+        EXPECT_EQ(canvas.columns(), size.columns);
+        EXPECT_EQ(canvas.rows(), size.rows);
+        EXPECT_EQ(canvas.allCells().size(), static_cast<std::size_t>(size.columns * size.rows));
+        EXPECT_EQ(canvas.at(size.columns - 1, size.rows - 1).character, 'z');
+        EXPECT_FALSE(canvas.at(size.columns, 0).drawn);
+        EXPECT_FALSE(canvas.at(0, size.rows).drawn);
+        EXPECT_EQ(canvas.row(size.rows - 1), std::string(static_cast<std::size_t>(size.columns - 1), ' ') + "z");
+        EXPECT_EQ(canvas.text().size(), static_cast<std::size_t>((size.columns + 1) * size.rows));
+        EXPECT_EQ(canvas.text().find_first_of("xy"), std::string::npos);
+    }
+    EXPECT_EQ(Canvas(0, -3).allCells().size(), 1u) << "a grid has at least one cell";
 }
 
 constexpr int NoCell = -1;
@@ -109,6 +137,65 @@ TEST(DisplayCanvas, DrawingWithoutAWindowLandsInTheFrameAndPresentingStartsAnEmp
     display.presentFrame();
     EXPECT_TRUE(display.canvas().glyphs().empty());
     EXPECT_EQ(display.presentedCanvas().row(1).substr(0, 3), " q ");
+}
+
+// One code point, one cell: a wide one (CJK, emoji) takes one cell like any other, and so does each stretch of
+// bytes that is not UTF-8, as a replacement character. Texts centre on their code points, not their bytes.
+TEST(DisplayCanvas, ATextTakesACellForEachCodePoint) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::u32string cells;
+    } cases[] = {
+        {"ASCII", "abcd", U"abcd"},
+        {"box drawing", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", U"\u250C\u2500\u2510"},
+        {"wide ones", "a\u6F22\U0001F42Db", U"a\u6F22\U0001F42Db"}, // UTF-8 in a narrow literal
+        {"bytes that are not UTF-8", "a\x80\xE2\x94z", U"a\uFFFD\uFFFDz"},
+    };
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        display.presentFrame();
+        display.drawText({40.0f, 5.0f}, c.text, Color::White);
+        const int first = 40 - static_cast<int>(c.cells.size()) / 2;
+        for (int column = first - 1; column <= first + static_cast<int>(c.cells.size()); ++column) {
+            const Canvas::Cell& cell = display.canvas().at(column, 5);
+            const auto index = static_cast<std::size_t>(column - first);
+            if (index < c.cells.size()) {
+                EXPECT_EQ(cell.character, c.cells[index]) << column;
+            } else {
+                EXPECT_FALSE(cell.drawn) << column;
+            }
+        }
+        EXPECT_EQ(display.canvas().glyphs().size(), c.cells.size());
+        EXPECT_EQ(display.canvas().row(5).find(qm::encodeUtf8(c.cells)), static_cast<std::size_t>(first))
+            << "the row reads back in UTF-8";
+    }
+    display.presentFrame();
+}
+
+TEST(DisplayCanvas, AGlyphKeepsItsColourWhetherNamedOrOfAny24Bits) {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    display.presentFrame();
+    display.drawGlyph({0.0f, 0.0f}, 'a', qm::Rgb{255, 128, 0});
+    display.drawRow({1.0f, 0.0f}, 0, "bc", qm::Rgb{1, 2, 3});
+    display.drawText({5.0f, 0.0f}, "d", Color::Magenta);
+    EXPECT_EQ(display.canvas().at(0, 0).color, (qm::Rgb{255, 128, 0}));
+    EXPECT_EQ(display.canvas().at(2, 0).color, (qm::Rgb{1, 2, 3}));
+    EXPECT_EQ(display.canvas().at(5, 0).color, Color::Magenta);
+    EXPECT_EQ(display.canvas().glyphs()[0].color, (qm::Rgb{255, 128, 0}));
+    display.presentFrame();
+}
+
+TEST(DisplayCanvas, ACharMeansItsCharacterAndACodePointAnyCharacter) {
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    display.presentFrame();
+    display.drawGlyph({0.0f, 0.0f}, 'A', Color::White);
+    display.drawGlyph({1.0f, 0.0f}, '\xE9', Color::White); // a byte above ASCII is no character by itself
+    display.drawGlyph({2.0f, 0.0f}, U'\u00E9', Color::White);
+    display.drawGlyph({3.0f, 0.0f}, qm::cp437(0xDB), Color::White);
+    EXPECT_EQ(display.canvas().row(0).substr(0, 9), "A\xEF\xBF\xBD\xC3\xA9\xE2\x96\x88");
+    display.presentFrame();
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 #include <quillmote/GameManager.hpp>
 #include <quillmote/LogManager.hpp>
 #include <quillmote/ResourceManager.hpp>
+#include <quillmote/ViewObject.hpp>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <regex>
+#include <string>
 
 namespace {
 
@@ -18,6 +22,7 @@ protected:
     void TearDown() override {
         qm::LogManager::instance().shutdown();
         game.configure(qm::Settings());
+        qm::DisplayManager::instance().setGrid({});
         WorldFixture::TearDown();
     }
 
@@ -122,6 +127,90 @@ TEST(Settings, TheDefaultsAreTheEnginesOwnValues) {
     EXPECT_FALSE(defaults.keyReleases);
     EXPECT_FALSE(defaults.keyRepeat);
     EXPECT_EQ(qm::GameManager::instance().getSettings().frameTime, 33);
+}
+
+struct GridCase {
+    const char* name;
+    qm::GridSettings grid;
+    int columns, rows;
+    int pixelsWide, pixelsHigh;
+    unsigned glyphSize;
+};
+
+qm::GridSettings cellsOf(int columns, int rows, float cellWidth, float cellHeight, unsigned glyphSize = 0) {
+    qm::GridSettings grid;
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.cellWidth = cellWidth;
+    grid.cellHeight = cellHeight;
+    grid.glyphSize = glyphSize;
+    return grid;
+}
+
+qm::GridSettings windowOf(int columns, int rows, int width, int height) {
+    qm::GridSettings grid = cellsOf(columns, rows, 0.0f, 0.0f);
+    grid.windowWidth = width;
+    grid.windowHeight = height;
+    return grid;
+}
+
+// The display, the world, the frame and the views all take the grid the settings give at the start.
+TEST_F(GameManagerTest, StartSizesTheDisplayTheWorldAndTheFrameToTheGrid) {
+    constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
+    const GridCase cases[] = {
+        {"the default", {}, 80, 24, 1024, 768, 25},
+        {"small", cellsOf(20, 10, 12.8f, 32.0f), 20, 10, 256, 320, 25},
+        {"large glyphs", cellsOf(40, 12, 25.6f, 64.0f), 40, 12, 1024, 768, 51},
+        {"a dungeon", cellsOf(120, 50, 8.0f, 16.0f), 120, 50, 960, 800, 16},
+        {"a glyph size chosen", cellsOf(100, 40, 10.0f, 20.0f, 18), 100, 40, 1000, 800, 18},
+        {"the widest", cellsOf(320, 100, 4.0f, 8.0f), 320, 100, 1280, 800, 8},
+        {"cells following the window", windowOf(160, 50, 1280, 800), 160, 50, 1280, 800, 16},
+        {"cells of no size take the default's", cellsOf(10, 5, NotANumber, -1.0f), 10, 5, 128, 160, 25},
+        {"sides kept to their limits", cellsOf(0, 5000, 12.8f, 1.0f), 1, 1000, 13, 1000, 2},
+    };
+    qm::DisplayManager& display = qm::DisplayManager::instance();
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::Settings settings;
+        settings.grid = c.grid;
+        game.configure(settings);
+        ASSERT_EQ(game.start(), 0);
+        EXPECT_EQ(display.cellsWide(), c.columns);
+        EXPECT_EQ(display.cellsHigh(), c.rows);
+        EXPECT_EQ(display.pixelsWide(), c.pixelsWide);
+        EXPECT_EQ(display.pixelsHigh(), c.pixelsHigh);
+        EXPECT_EQ(display.glyphSize(), c.glyphSize);
+        const float cellWidth = static_cast<float>(c.pixelsWide) / static_cast<float>(c.columns);
+        const float cellHeight = static_cast<float>(c.pixelsHigh) / static_cast<float>(c.rows);
+        EXPECT_EQ(display.cellWidth(), cellWidth);
+        EXPECT_EQ(display.cellHeight(), cellHeight);
+        const qm::Vec2 corner = display.pixelsToCells({static_cast<float>(c.pixelsWide) - 0.5f * cellWidth,
+                                                       static_cast<float>(c.pixelsHigh) - 0.5f * cellHeight});
+        EXPECT_NEAR(corner.x, static_cast<float>(c.columns) - 0.5f, 1e-3f);
+        EXPECT_NEAR(corner.y, static_cast<float>(c.rows) - 0.5f, 1e-3f);
+
+        const auto columns = static_cast<float>(c.columns);
+        const auto rows = static_cast<float>(c.rows);
+        EXPECT_EQ(world.getBounds().width, columns);
+        EXPECT_EQ(world.getBounds().height, rows);
+        EXPECT_EQ(world.getViewport().width, columns);
+        EXPECT_EQ(world.getViewport().height, rows);
+        auto* view = new qm::ViewObject;
+        view->setAnchor(qm::ScreenAnchor::BottomRight);
+        EXPECT_EQ(view->getPosition(), (qm::Vec2{columns * 10.0f / 12.0f, rows * 11.0f / 12.0f}));
+
+        display.drawGlyph({columns - 1.0f, rows - 1.0f}, '#', qm::Color::Red);
+        display.drawGlyph({columns, 0.0f}, '!', qm::Color::Red); // one past the last column: no cell
+        const qm::Canvas& frame = display.canvas();
+        EXPECT_EQ(frame.columns(), c.columns);
+        EXPECT_EQ(frame.rows(), c.rows);
+        EXPECT_TRUE(frame.at(c.columns - 1, c.rows - 1).drawn);
+        EXPECT_EQ(frame.row(c.rows - 1), std::string(static_cast<std::size_t>(c.columns - 1), ' ') + "#");
+        EXPECT_EQ(frame.row(0).find('!'), std::string::npos);
+        EXPECT_EQ(frame.text().size(), static_cast<std::size_t>((c.columns + 1) * c.rows));
+        game.shutdown();
+        destroyAllObjects();
+    }
 }
 
 // Counts steps and ends the game at the given one.

@@ -2,6 +2,7 @@
 #include "ScratchDirectory.hpp"
 #include <quillmote/LogManager.hpp>
 #include <quillmote/ResourceManager.hpp>
+#include <quillmote/Utf8.hpp>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ std::string readFile(const std::string& name) {
 std::vector<std::string> frameTexts(const Sprite& sprite) {
     std::vector<std::string> texts;
     for (std::int32_t i = 0; i < sprite.getFrameCount(); ++i) {
-        texts.push_back(sprite.frameAt(i).text);
+        texts.push_back(qm::encodeUtf8(sprite.frameAt(i).text));
     }
     return texts;
 }
@@ -175,7 +176,7 @@ TEST_F(ResourceManagerTest, BadFilesLoadAsSpritesWithoutCrashingOrOverreading) {
         {"negative-height.txt", 0, 0, 1, Color::Red, {}},
         {"huge-width.txt", 0, 0, 1, Color::Red, {}},
         {"too-many-frames.txt", 0, 0, 1, Color::Red, {}},
-        {"binary-junk.bin", 4, 2, 0, Color::White, {std::string("\0\1\2\3\4\r\x80", 7)}},
+        {"binary-junk.bin", 4, 2, 0, Color::White, {std::string("\0\1\2\3\4\r\xEF\xBF\xBD", 9)}}, // 0x80: not UTF-8
     };
     for (const auto& c : cases) {
         const Sprite sprite = load(fixture(c.file));
@@ -196,13 +197,13 @@ TEST_F(ResourceManagerTest, FrameCountAndSidesUpToTheLimitAreAccepted) {
     const Sprite sides = load("sides.txt");
     EXPECT_EQ(sides.getWidth(), ResourceManager::MaxSpriteSide);
     EXPECT_EQ(sides.getHeight(), ResourceManager::MaxSpriteSide);
-    EXPECT_EQ(sides.frameAt(0).text, std::string(2000, 'x'));
+    EXPECT_EQ(sides.frameAt(0).text, std::u32string(2000, U'x'));
 }
 
 TEST_F(ResourceManagerTest, AFrameKeepsNoMoreCharactersThanItHasCells) {
     ScratchDirectory scratch;
     writeFile("sprite.txt", "1\n3\n2\n1\nred\nabcdefgh\nxyz\n");
-    EXPECT_EQ(load("sprite.txt").frameAt(0).text, "abcdef");
+    EXPECT_EQ(load("sprite.txt").frameAt(0).text, U"abcdef");
 }
 
 TEST_F(ResourceManagerTest, AHugeNumberSaturatesAndTheLinesAfterItStillCount) {
@@ -269,9 +270,9 @@ TEST_F(ResourceManagerTest, ParsingStopsAfterTheLineThatEndsTheSprite) {
         {"1\n2000\n1\n1\nred\n", "abc\n"},
         {"1\n3\n0\n1\nred\n", "abc\n"},
         {"1\n1\n1\n1\nred\nx", ""},
-        // A sprite takes no more than its header allows: its lines at their width, each end one character. An
-        // over-long line is left part read, and so is an over-long header.
-        {"1\n2\n1\n1\nred\nxxx", std::string(97, 'x') + "\nafter a long line\n"},
+        // A sprite takes no more than its header allows: its lines at their width of code points of four bytes, each
+        // end one character. An over-long line is left part read, and so is an over-long header.
+        {"1\n2\n1\n1\nred\nxxxxxxxxx", std::string(91, 'x') + "\nafter a long line\n"},
         {"1\n2\n2\n1\nred\r\nab\r\ncd\r\n", "next\n"},
         {"1" + std::string(4'095, ' '), "\n2\n1\n1\nred\n"},
     };
@@ -309,7 +310,7 @@ TEST_F(ResourceManagerTest, ASpriteIsReadInRunsNotACharacterAtATime) {
     in.tie(&tied);
     const auto sprite = qm::parseSprite(in);
     ASSERT_EQ(sprite->getFrameCount(), 2);
-    EXPECT_EQ(sprite->frameAt(1).text, std::string(Width * Rows / 2, 'x'));
+    EXPECT_EQ(sprite->frameAt(1).text, std::u32string(Width * Rows / 2, U'x'));
     EXPECT_LT(counter.flushes, 4 * Rows + 100) << "reads for " << file.size() << " characters";
 }
 
@@ -421,6 +422,72 @@ TEST_F(ResourceManagerTest, MistakesAreLoggedOnceEachUnlessTurnedOff) {
         EXPECT_EQ(logMessages(scratch), report ? expected : std::vector<std::string>{});
     }
     resources.setReportMistakes(true);
+}
+
+// A colour line may give a 24-bit colour as #rrggbb, the whole line; anything else reads as before.
+TEST_F(ResourceManagerTest, AColourLineGivesAWordOrAHexColour) {
+    const struct {
+        std::string line;
+        qm::Rgb color;
+    } cases[] = {
+        {"#ff8000", {255, 128, 0}}, {"#FF8000", {255, 128, 0}}, {"#000000", {0, 0, 0}},     {"#1a2B3c", {26, 43, 60}},
+        {"red", Color::Red},        {"#ff800", Color::White},   {"#ff80001", Color::White}, {"#gg0000", Color::White},
+        {"ff8000", Color::White},   {"#ff8000 ", Color::White},
+    };
+    ScratchDirectory scratch;
+    for (const auto& c : cases) {
+        writeFile("sprite.txt", "1\n1\n1\n1\n" + c.line + "\nx\n");
+        EXPECT_EQ(load("sprite.txt").getColor(), c.color) << c.line;
+    }
+}
+
+// Box drawing and other letters: a frame's width counts code points, in files as in sprites made in code.
+TEST_F(ResourceManagerTest, ArtIsUtf8AndWidthsCountCodePoints) {
+    ScratchDirectory scratch;
+    writeFile("walls.txt", "1\n3\n2\n1\nwhite\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n\xC3\xA9t\xC3\xA9\n");
+    EXPECT_EQ(load("walls.txt").frameAt(0).text, U"\u250C\u2500\u2510\u00E9t\u00E9");
+
+    ASSERT_EQ(resources.addSprite("made", {{"\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97", "\xE2\x95\x91"}}), 0);
+    const Sprite* made = resources.findSprite("made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getWidth(), 3);
+    EXPECT_EQ(made->frameAt(0).text, U"\u2554\u2550\u2557\u2551  ");
+}
+
+// Bytes that are not UTF-8 show as replacement characters, and the log names the file and the first such line once.
+TEST_F(ResourceManagerTest, ArtThatIsNotUtf8ShowsReplacementCharactersAndIsLoggedOnce) {
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::u32string> frames;
+        int line;
+    } cases[] = {
+        {"a stray byte", "1\n3\n1\n1\nred\nab\x80\n", {U"ab\uFFFD"}, 6},
+        {"a sequence cut short", "1\n2\n2\n1\nred\nab\nc\xE2\x94\n", {U"abc\uFFFD"}, 7},
+        {"in the second frame", "2\n1\n1\n1\nred\nx\n\xFFy\n", {U"x", U"\uFFFD"}, 7},
+        {"past the width, never shown", "1\n2\n1\n1\nred\nab\xFF\n", {U"ab"}, 0},
+    };
+    const ScratchDirectory scratch;
+    qm::LogManager& log = qm::LogManager::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("broken.txt", c.file);
+        ASSERT_EQ(log.start(), 0);
+        resources.start();
+        const Sprite sprite = load("broken.txt");
+        load("broken.txt");
+        log.shutdown();
+        std::vector<std::u32string> frames;
+        for (std::int32_t i = 0; i < sprite.getFrameCount(); ++i) {
+            frames.push_back(sprite.frameAt(i).text);
+        }
+        EXPECT_EQ(frames, c.frames);
+        const std::vector<std::string> logged =
+            c.line > 0
+                ? std::vector<std::string>{"Sprite file broken.txt is not UTF-8 at line " + std::to_string(c.line)}
+                : std::vector<std::string>{};
+        EXPECT_EQ(logMessages(scratch), logged);
+    }
 }
 
 #ifdef __linux__

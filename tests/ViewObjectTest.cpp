@@ -216,6 +216,18 @@ TEST_F(DrawnViewObjectTest, ANegativeValueShowsItsMinusSign) {
     EXPECT_EQ(display.canvas().at(40, 12).color, Color::Yellow);
 }
 
+// A caption in UTF-8 takes a cell a code point, and its border as many dashes: "|Vie \u2665 3|" is nine cells.
+TEST_F(DrawnViewObjectTest, ACaptionTakesACellForEachCodePoint) {
+    auto* lives = new ViewObject;
+    lives->setCaption("Vie \xE2\x99\xA5");
+    lives->setValue(3);
+    lives->setAnchor(ScreenAnchor::Center);
+    lives->draw();
+    EXPECT_EQ(drawnRow(11).substr(35, 11), ".---------.");
+    EXPECT_EQ(drawnRow(12).substr(35, 13), ".|Vie \xE2\x99\xA5 3|.");
+    EXPECT_EQ(drawnRow(13).substr(35, 11), ".---------.");
+}
+
 TEST_F(DrawnViewObjectTest, WithoutABorderItIsOneRowOfCaptionBlankAndValue) {
     auto* wave = new ViewObject;
     wave->setCaption("Wave");

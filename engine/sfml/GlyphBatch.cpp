@@ -2,8 +2,6 @@
 
 #include "SfmlCompat.hpp"
 
-#include <SFML/System/String.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -41,23 +39,22 @@ GlyphBatch::GlyphBatch(sf::RenderTarget& drawTarget, const sf::Font* glyphFont, 
 // Where a glyph lands in the font's texture depends on the order glyphs are first asked for. Asking for them all
 // in one fixed order makes that texture the same whatever a run draws first.
 void GlyphBatch::preloadPrintableGlyphs() {
-    for (char character = '!'; character <= '~'; ++character) {
+    for (char32_t character = U'!'; character <= U'~'; ++character) {
         quadOf(character);
     }
 }
 
 // The quad sf::Text builds for a text of this one character, bold, with its pen at the baseline.
-const GlyphBatch::GlyphQuad& GlyphBatch::quadOf(char character) {
-    GlyphQuad& quad = quads[static_cast<unsigned char>(character)];
+const GlyphBatch::GlyphQuad& GlyphBatch::quadOf(char32_t character) {
+    GlyphQuad& quad = character < quads.size() ? quads[character] : otherQuads[character];
     if (quad.measured) {
         return quad;
     }
     quad.measured = true;
-    const auto codePoint = sf::String(character)[0];
-    if (sfml::textLeavesBlank(codePoint)) {
+    if (sfml::textLeavesBlank(character)) {
         return quad;
     }
-    const sf::Glyph& glyph = font->getGlyph(codePoint, characterSize, true);
+    const sf::Glyph& glyph = font->getGlyph(character, characterSize, true);
     const sf::Vector2f corner = sfml::cornerOf(glyph.bounds);
     const sf::Vector2f size = sfml::sizeOf(glyph.bounds);
     const sf::Vector2i texelCorner = sfml::cornerOf(glyph.textureRect);
@@ -99,7 +96,7 @@ bool GlyphBatch::reachesPastWindow(const Quad& inWindow) const {
 
 // A run's heights go to its draw's transform, not into the vertices, so that the renderer computes every vertex's
 // height exactly as for a glyph drawn on its own; across, acrossRun does the same.
-void GlyphBatch::add(sf::Vector2f origin, char character, sf::Color color) {
+void GlyphBatch::add(sf::Vector2f origin, char32_t character, sf::Color color) {
     if (!reachesTarget(origin, character)) {
         return;
     }
@@ -129,7 +126,7 @@ void GlyphBatch::add(sf::Vector2f origin, char character, sf::Color color) {
 
 // A cell wholly outside the window changes no pixel; far out, or at a position that is not a number, its vertices
 // would lose every fraction or turn into NaN on their way to the renderer, so it is left out.
-bool GlyphBatch::reachesTarget(sf::Vector2f origin, char character) {
+bool GlyphBatch::reachesTarget(sf::Vector2f origin, char32_t character) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         return false;
     }
@@ -148,7 +145,7 @@ GlyphBatch::Quad GlyphBatch::backgroundOf(sf::Vector2f origin) const {
     return {left, top, left + backgroundSize.x, top + backgroundSize.y};
 }
 
-std::optional<GlyphBatch::Quad> GlyphBatch::inkOf(sf::Vector2f origin, char character) {
+std::optional<GlyphBatch::Quad> GlyphBatch::inkOf(sf::Vector2f origin, char32_t character) {
     const GlyphQuad* glyph = font ? &quadOf(character) : nullptr;
     if (!glyph || !glyph->inked) {
         return std::nullopt;
@@ -158,7 +155,7 @@ std::optional<GlyphBatch::Quad> GlyphBatch::inkOf(sf::Vector2f origin, char char
     return Quad{penX + box.left, origin.y + box.top, penX + box.right, origin.y + box.bottom};
 }
 
-GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char character) {
+GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char32_t character) {
     Quad reach = backgroundOf(origin);
     if (const std::optional<Quad> ink = inkOf(origin, character)) {
         reach = {std::min(reach.left, ink->left), std::min(reach.top, ink->top), std::max(reach.right, ink->right),
@@ -168,7 +165,7 @@ GlyphBatch::Quad GlyphBatch::reachOf(sf::Vector2f origin, char character) {
 }
 
 // Whole pixels around the bounds, clipped to the target before they are turned into integers.
-std::optional<PaintedPixels::Box> GlyphBatch::pixelsReached(sf::Vector2f origin, char character) {
+std::optional<PaintedPixels::Box> GlyphBatch::pixelsReached(sf::Vector2f origin, char32_t character) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         return std::nullopt;
     }
@@ -204,14 +201,14 @@ std::optional<PaintedPixels::Box> GlyphBatch::pixelCentresWithin(const Quad& bou
     return box;
 }
 
-std::optional<PaintedPixels::Box> GlyphBatch::pixelsChanged(sf::Vector2f origin, char character) {
+std::optional<PaintedPixels::Box> GlyphBatch::pixelsChanged(sf::Vector2f origin, char32_t character) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         return std::nullopt;
     }
     return pixelCentresWithin(reachOf(origin, character), CentreMargin);
 }
 
-std::optional<PaintedPixels::Box> GlyphBatch::pixelsInked(sf::Vector2f origin, char character) {
+std::optional<PaintedPixels::Box> GlyphBatch::pixelsInked(sf::Vector2f origin, char32_t character) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         return std::nullopt;
     }

@@ -10,7 +10,7 @@ VisibleGlyphs::VisibleGlyphs(int width, int height, const std::vector<Span>& cel
     : columns(static_cast<int>(cellColumns.size())), rows(static_cast<int>(cellRows.size())), columnSpans(cellColumns),
       rowSpans(cellRows), across(sideOf(width, cellColumns)), down(sideOf(height, cellRows)),
       coveredCells(cellColumns.size() * cellRows.size(), 0), coveredPixels(width, height),
-      charactersKeepingToCell(256 * coveredCells.size(), NotKnown) {}
+      charactersKeepingToCell(CharactersLearnt * coveredCells.size(), NotKnown) {}
 
 VisibleGlyphs::Side VisibleGlyphs::sideOf(int pixels, const std::vector<Span>& lines) {
     Side side{std::vector<int>(static_cast<std::size_t>(pixels), -1),

@@ -33,7 +33,7 @@ public:
     VisibleGlyphs(int width, int height, const std::vector<Span>& columns, const std::vector<Span>& rows);
 
     // A character drawn as its background alone.
-    static constexpr char BackgroundOnly = ' ';
+    static constexpr char32_t BackgroundOnly = U' ';
 
     // The glyphs that can change a pixel of the picture drawing them all in order gives, in drawing order, into
     // `visible`; one whose ink later backgrounds paint over wherever it can land is given as BackgroundOnly.
@@ -70,6 +70,7 @@ private:
     Side down;
     std::vector<std::uint8_t> coveredCells;
     PaintedPixels coveredPixels;
+    static constexpr char32_t CharactersLearnt = 256;
     enum : std::uint8_t { NotKnown, Keeps, ReachesOut };
     std::vector<std::uint8_t> charactersKeepingToCell; // by character, then cell
 };
@@ -90,18 +91,22 @@ inline int VisibleGlyphs::cellOf(const Canvas::Glyph& glyph) const {
     return row * columns + column;
 }
 
+// Learnt for the code points below CharactersLearnt; the rarer ones above are looked at every time.
 template <typename ChangedBy>
 bool VisibleGlyphs::keepsToItsCell(const Canvas::Glyph& glyph, int cell, ChangedBy& changedBy) {
-    const std::size_t cells = coveredCells.size();
-    std::uint8_t& known =
-        charactersKeepingToCell[static_cast<unsigned char>(glyph.character) * cells + static_cast<std::size_t>(cell)];
-    if (known == NotKnown) {
+    const auto keeps = [&] {
         const std::optional<Box> changes = changedBy(glyph);
         const Box own = cellBox(cell);
-        known = !changes || (changes->left >= own.left && changes->top >= own.top && changes->right <= own.right &&
-                             changes->bottom <= own.bottom)
-                    ? Keeps
-                    : ReachesOut;
+        return !changes || (changes->left >= own.left && changes->top >= own.top && changes->right <= own.right &&
+                            changes->bottom <= own.bottom);
+    };
+    if (glyph.character >= CharactersLearnt) {
+        return keeps();
+    }
+    std::uint8_t& known =
+        charactersKeepingToCell[glyph.character * coveredCells.size() + static_cast<std::size_t>(cell)];
+    if (known == NotKnown) {
+        known = keeps() ? Keeps : ReachesOut;
     }
     return known == Keeps;
 }

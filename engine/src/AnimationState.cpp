@@ -20,7 +20,7 @@ int AnimationState::drawFrame(Vec2 position) {
     const std::int64_t area = width > 0 && frame.height > 0 ? std::int64_t{width} * frame.height : 0;
     const std::int64_t cells = std::min(area, static_cast<std::int64_t>(frame.text.size()));
     DisplayManager& display = DisplayManager::instance();
-    const std::string_view text = frame.text;
+    const std::u32string_view text = frame.text;
     for (std::int64_t first = 0, y = 0; first < cells; first += width, ++y) {
         const Vec2 origin{position.x, position.y + static_cast<float>(static_cast<std::int32_t>(y) - centreY)};
         const auto length = static_cast<std::size_t>(std::min<std::int64_t>(width, cells - first));

@@ -1,19 +1,23 @@
 #include <quillmote/Canvas.hpp>
 
+#include <quillmote/Utf8.hpp>
+
+#include <algorithm>
+
 namespace qm {
 
 namespace {
 
 const Canvas::Cell NeverDrawn{};
 
-bool onGrid(int column, int row) {
-    return column >= 0 && column < Canvas::Columns && row >= 0 && row < Canvas::Rows;
-}
-
 } // namespace
 
+Canvas::Canvas(int columns, int rows)
+    : columnCount(std::max(columns, 1)), rowCount(std::max(rows, 1)),
+      cells(static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rowCount)) {}
+
 void Canvas::clear() {
-    cells.fill(Cell{});
+    std::fill(cells.begin(), cells.end(), Cell{});
     drawOrder.clear();
 }
 
@@ -22,18 +26,20 @@ const Canvas::Cell& Canvas::at(int column, int row) const {
 }
 
 std::string Canvas::row(int row) const {
-    std::string line(Columns, ' ');
-    if (onGrid(0, row)) {
-        for (int column = 0; column < Columns; ++column) {
-            line[static_cast<std::size_t>(column)] = cells[cellIndex(column, row)].character;
-        }
+    if (!onGrid(0, row)) {
+        return std::string(static_cast<std::size_t>(columnCount), ' ');
+    }
+    std::string line;
+    line.reserve(static_cast<std::size_t>(columnCount));
+    for (int column = 0; column < columnCount; ++column) {
+        appendUtf8(line, cells[cellIndex(column, row)].character);
     }
     return line;
 }
 
 std::string Canvas::text() const {
     std::string result;
-    for (int r = 0; r < Rows; ++r) {
+    for (int r = 0; r < rowCount; ++r) {
         result += row(r);
         result += '\n';
     }

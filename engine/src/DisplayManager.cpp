@@ -3,8 +3,11 @@
 #include "Platform.hpp"
 #include "WindowSystem.hpp"
 #include <quillmote/LogManager.hpp>
+#include <quillmote/Utf8.hpp>
 #include <quillmote/WorldManager.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -14,11 +17,6 @@ const char* const FontFileName = "qm-font.ttf";
 const char* const WindowTitle = "Title - Quillmote";
 
 namespace {
-
-constexpr Rgba ColorTable[] = {
-    {0, 0, 0, 255},   {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
-    {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
-};
 
 std::string capitalised(std::string text) {
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
@@ -42,11 +40,26 @@ std::string noWindowSystemLine(WindowSystemChoice choice) {
     }
 }
 
+// Enough for any grid a game can read on a screen, few enough that a frame's cells fit in memory many times over.
+constexpr std::int32_t MostCellsASide = 1000;
+constexpr std::int32_t MostPixelsASide = 16384;
+constexpr std::uint32_t MostGlyphPixels = 1024;
+
+std::int32_t cellsASide(std::int32_t cells) {
+    return std::clamp(cells, 1, MostCellsASide);
+}
+
+// The cells at their size, rounded to whole pixels; a size that is not a positive number takes the default's.
+std::int32_t pixelsASide(std::int32_t cells, float cellPixels, float defaultCellPixels) {
+    const float size = std::isfinite(cellPixels) && cellPixels > 0.0f ? cellPixels : defaultCellPixels;
+    const float pixels = std::round(static_cast<float>(cells) * size);
+    return static_cast<std::int32_t>(std::clamp(pixels, 1.0f, static_cast<float>(MostPixelsASide)));
+}
+
 } // namespace
 
-Rgba rgbaOf(Color color) {
-    const auto index = static_cast<std::int32_t>(color);
-    return index >= 0 && index < 8 ? ColorTable[index] : ColorTable[static_cast<int>(Color::White)];
+Rgba rgbaOf(Rgb color) {
+    return {color.r, color.g, color.b, 255};
 }
 
 DisplayManager& DisplayManager::instance() {
@@ -80,16 +93,42 @@ int DisplayManager::start() {
     return Manager::start();
 }
 
+void DisplayManager::setGrid(const GridSettings& grid) {
+    const GridSettings defaults;
+    widthCells = cellsASide(grid.columns);
+    heightCells = cellsASide(grid.rows);
+    if (grid.windowWidth > 0 && grid.windowHeight > 0) {
+        widthPixels = std::min(grid.windowWidth, MostPixelsASide);
+        heightPixels = std::min(grid.windowHeight, MostPixelsASide);
+    } else {
+        widthPixels = pixelsASide(widthCells, grid.cellWidth, defaults.cellWidth);
+        heightPixels = pixelsASide(heightCells, grid.cellHeight, defaults.cellHeight);
+    }
+    chosenGlyphSize = std::min(grid.glyphSize, MostGlyphPixels);
+    if (frames[0].columns() != widthCells || frames[0].rows() != heightCells) {
+        for (Canvas& frame : frames) {
+            frame = Canvas(widthCells, heightCells);
+        }
+    }
+}
+
 bool DisplayManager::hasWindow() const {
     return platformWindow() != nullptr;
 }
 
 unsigned DisplayManager::glyphSize() const {
+    if (chosenGlyphSize > 0) {
+        return chosenGlyphSize;
+    }
     const float smaller = cellHeight() > cellWidth() ? cellWidth() : cellHeight();
     return static_cast<unsigned>(2.0f * smaller);
 }
 
-int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
+int DisplayManager::drawGlyph(Vec2 position, char character, Rgb color) {
+    return drawGlyph(position, codePointOf(character), color);
+}
+
+int DisplayManager::drawGlyph(Vec2 position, char32_t character, Rgb color) {
     const BoundingBox view = WorldManager::instance().getViewport();
     const Vec2 relative{position.x - view.corner.x, position.y - view.corner.y};
     frames[drawing].record(relative, character, color);
@@ -97,21 +136,46 @@ int DisplayManager::drawGlyph(Vec2 position, char character, Color color) {
     return hasWindow() && isFinite(relative) ? 0 : -1;
 }
 
-int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view characters, Color color) {
+// Code points one after another, the text's next one each time `next` is called, until `textLeft` says the text
+// has ended: a UTF-8 text and a string of code points draw their rows alike.
+template <typename TextLeft, typename NextCodePoint>
+int DisplayManager::recordRow(Vec2 origin, int firstColumn, TextLeft textLeft, NextCodePoint next, Rgb color) {
     const BoundingBox view = WorldManager::instance().getViewport();
     const float y = origin.y - view.corner.y;
     Canvas& frame = frames[drawing];
     bool finite = true;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
+    for (std::size_t i = 0; textLeft(); ++i) {
         const Vec2 relative{origin.x + static_cast<float>(firstColumn + static_cast<int>(i)) - view.corner.x, y};
-        frame.record(relative, characters[i], color);
+        frame.record(relative, next(), color);
         finite = finite && isFinite(relative);
     }
     return hasWindow() && finite ? 0 : -1;
 }
 
-int DisplayManager::drawText(Vec2 position, const std::string& text, Color color) {
-    const auto length = static_cast<std::int32_t>(text.size());
+int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::string_view characters, Rgb color) {
+    std::size_t at = 0;
+    // ASCII, which nearly every text is, without a call a character.
+    const auto next = [&characters, &at]() -> char32_t {
+        const auto byte = static_cast<unsigned char>(characters[at]);
+        if (byte < 0x80) {
+            ++at;
+            return byte;
+        }
+        return decodeUtf8(characters, at);
+    };
+    return recordRow(
+        origin, firstColumn, [&characters, &at] { return at < characters.size(); }, next, color);
+}
+
+int DisplayManager::drawRow(Vec2 origin, int firstColumn, std::u32string_view characters, Rgb color) {
+    std::size_t at = 0;
+    return recordRow(
+        origin, firstColumn, [&characters, &at] { return at < characters.size(); },
+        [&characters, &at] { return characters[at++]; }, color);
+}
+
+int DisplayManager::drawText(Vec2 position, const std::string& text, Rgb color) {
+    const auto length = static_cast<std::int32_t>(codePointCount(text));
     drawRow({position.x - static_cast<float>(length / 2), position.y}, 0, text, color);
     return 0;
 }

@@ -97,6 +97,7 @@ int GameManager::start() {
     display.setWindowTitle(settings.windowTitle);
     display.setFontFile(settings.fontFile);
     display.setWindowSystem(settings.recording.headless ? WindowSystemChoice::None : settings.windowSystem);
+    display.setGrid(settings.grid);
     display.start();
     log.writeLine("Started DM");
     InputManager& input = InputManager::instance();

@@ -1,4 +1,5 @@
 #include <quillmote/Recording.hpp>
+#include <quillmote/Utf8.hpp>
 
 #include <charconv>
 #include <cstdio>
@@ -314,7 +315,9 @@ std::string unquotedRow(LineReader& reader, const std::string& quoted, int colum
             reader.fail(form);
         }
     }
-    if (text.size() != static_cast<std::size_t>(columns)) {
+    // A row of UTF-8 counts code points; any other row, as an older or hand-made file may hold, counts bytes.
+    const std::size_t length = isUtf8(text) ? codePointCount(text) : text.size();
+    if (length != static_cast<std::size_t>(columns)) {
         reader.fail(form);
     }
     return text;
@@ -384,12 +387,14 @@ std::uint64_t canvasDigest(const Canvas& canvas) {
     std::uint64_t hash = FnvOffsetBasis;
     const auto mix = [&hash](std::uint32_t byte) { hash = (hash ^ (byte & 0xffu)) * FnvPrime; };
     for (const Canvas::Cell& cell : canvas.allCells()) {
-        const auto code = static_cast<std::uint32_t>(static_cast<unsigned char>(cell.character));
+        const auto code = static_cast<std::uint32_t>(cell.character);
         mix(code);
         mix(code >> 8);
         mix(code >> 16);
         mix(code >> 24);
-        mix(static_cast<std::uint32_t>(cell.color));
+        mix(cell.color.r);
+        mix(cell.color.g);
+        mix(cell.color.b);
     }
     return hash;
 }

@@ -1,6 +1,7 @@
 #include <quillmote/ResourceManager.hpp>
 
 #include <quillmote/LogManager.hpp>
+#include <quillmote/Utf8.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -8,19 +9,49 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <vector>
 
 namespace qm {
 
 namespace {
 
-// Longest colour word ("magenta") plus one character, so a longer line never compares equal.
+// Longest colour word ("magenta", or "#rrggbb") plus one character, so a longer line never compares equal.
 constexpr std::size_t ColorWordKeep = 8;
 
-Color readColor(const std::string& line) {
+// The value of a hexadecimal digit, or -1.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const int lower = std::tolower(static_cast<unsigned char>(c));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// "#rrggbb" in either case, the whole line.
+std::optional<Rgb> readHexColor(const std::string& line) {
+    if (line.size() != 7 || line[0] != '#') {
+        return std::nullopt;
+    }
+    std::uint8_t channels[3] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int high = hexDigit(line[1 + 2 * i]);
+        const int low = hexDigit(line[2 + 2 * i]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        channels[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return Rgb{channels[0], channels[1], channels[2]};
+}
+
+Rgb readColor(const std::string& line) {
+    if (const std::optional<Rgb> hex = readHexColor(line)) {
+        return *hex;
+    }
     static const struct {
         const char* word;
-        Color color;
+        Rgb color;
     } words[] = {
         {"black", Color::Black}, {"red", Color::Red},         {"green", Color::Green}, {"yellow", Color::Yellow},
         {"blue", Color::Blue},   {"magenta", Color::Magenta}, {"cyan", Color::Cyan},
@@ -190,15 +221,31 @@ std::ifstream openRegularFile(const std::string& fileName) {
     return file;
 }
 
-// What the frames of an accepted header take when every line is `width` characters long: the most a sprite is read.
+// The most bytes a code point takes in UTF-8.
+constexpr std::size_t MostBytesACodePoint = 4;
+
+// What the frames of an accepted header take when every line is `width` code points of the most bytes: the most a
+// sprite is read.
 std::uint64_t mostArtCharacters(std::int32_t frames, std::int32_t width, std::int32_t height) {
     return static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(height) *
-           (static_cast<std::uint64_t>(width) + 1);
+           (MostBytesACodePoint * static_cast<std::uint64_t>(width) + 1);
 }
+
+// Appends the first `most` code points of a UTF-8 line; false when the bytes they come from are not all UTF-8.
+bool appendCodePoints(std::u32string& text, std::string_view line, std::size_t most) {
+    std::size_t at = 0;
+    for (; at < line.size() && most > 0; --most) {
+        text.push_back(decodeUtf8(line, at));
+    }
+    return isUtf8(line.substr(0, at));
+}
+
+// The header's five lines come first.
+constexpr std::int32_t FirstArtLine = 6;
 
 } // namespace
 
-std::unique_ptr<Sprite> parseSprite(std::istream& in) {
+std::unique_ptr<Sprite> parseSprite(std::istream& in, std::int32_t* firstLineNotUtf8) {
     LineReader reader(in, MostHeaderCharacters);
     const std::int32_t frames = reader.nextNumber();
     const std::int32_t width = reader.nextNumber();
@@ -217,12 +264,22 @@ std::unique_ptr<Sprite> parseSprite(std::istream& in) {
     sprite->setColor(readColor(colorWord));
     // Characters past width x height are never drawn, so a frame keeps no more than that many.
     const auto cells = accepted ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
+    std::int32_t lineNotUtf8 = 0;
+    std::string line;
     for (std::int32_t f = 0; accepted && f < frames; ++f) {
         SpriteFrame frame{width, height, {}};
         for (std::int32_t row = 0; row < height; ++row) {
-            reader.next(frame.text, cells - frame.text.size());
+            const std::size_t wanted = cells - frame.text.size();
+            line.clear();
+            reader.next(line, MostBytesACodePoint * wanted);
+            if (!appendCodePoints(frame.text, line, wanted) && lineNotUtf8 == 0) {
+                lineNotUtf8 = FirstArtLine + f * height + row;
+            }
         }
         sprite->storeFrame(frame);
+    }
+    if (firstLineNotUtf8) {
+        *firstLineNotUtf8 = lineNotUtf8;
     }
     return sprite;
 }
@@ -254,7 +311,12 @@ int ResourceManager::loadSpriteFile(const std::string& fileName, const std::stri
     if (!file.is_open()) {
         reportOnce("Cannot read sprite file " + fileName);
     }
-    return loadSprite(file, label);
+    std::int32_t lineNotUtf8 = 0;
+    std::unique_ptr<Sprite> sprite = parseSprite(file, &lineNotUtf8);
+    if (lineNotUtf8 > 0) {
+        reportOnce("Sprite file " + fileName + " is not UTF-8 at line " + std::to_string(lineNotUtf8));
+    }
+    return keep(std::move(sprite), label);
 }
 
 int ResourceManager::loadSprite(std::istream& in, const std::string& label) {
@@ -265,14 +327,16 @@ int ResourceManager::loadSprite(std::istream& in, const std::string& label) {
     return keep(std::move(sprite), label);
 }
 
-int ResourceManager::addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Color color,
+int ResourceManager::addSprite(const std::string& label, const std::vector<SpriteRows>& frames, Rgb color,
                                std::int32_t slowdown) {
+    std::vector<std::vector<std::u32string>> codePoints;
     std::size_t width = 0;
     std::size_t height = 0;
     for (const SpriteRows& rows : frames) {
         height = std::max(height, rows.size());
+        std::vector<std::u32string>& decoded = codePoints.emplace_back();
         for (const std::string& row : rows) {
-            width = std::max(width, row.size());
+            width = std::max(width, decoded.emplace_back(decodeUtf8(row)).size());
         }
     }
     constexpr auto maxSide = static_cast<std::size_t>(MaxSpriteSide);
@@ -285,14 +349,14 @@ int ResourceManager::addSprite(const std::string& label, const std::vector<Sprit
     sprite->setHeight(static_cast<std::int32_t>(height));
     sprite->setColor(color);
     sprite->setSlowdown(slowdown);
-    for (const SpriteRows& rows : frames) {
+    for (const std::vector<std::u32string>& rows : codePoints) {
         SpriteFrame frame{sprite->getWidth(), sprite->getHeight(), {}};
         for (std::size_t row = 0; row < height; ++row) {
             const std::size_t start = frame.text.size();
             if (row < rows.size()) {
                 frame.text += rows[row];
             }
-            frame.text.resize(start + width, ' ');
+            frame.text.resize(start + width, U' ');
         }
         sprite->storeFrame(frame);
     }

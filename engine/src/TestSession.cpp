@@ -1,5 +1,6 @@
 #include <quillmote/TestSession.hpp>
 
+#include <quillmote/DisplayManager.hpp>
 #include <quillmote/GameManager.hpp>
 #include <quillmote/WorldManager.hpp>
 
@@ -33,6 +34,8 @@ TestSession::~TestSession() {
     GameManager& game = GameManager::instance();
     game.shutdown();
     game.configure(previous);
+    // Drawing before the next start lands on the grid the game had.
+    DisplayManager::instance().setGrid(previous.grid);
 }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include <quillmote/TextObject.hpp>
 
 #include <quillmote/DisplayManager.hpp>
+#include <quillmote/Utf8.hpp>
 #include <quillmote/WorldManager.hpp>
 
 namespace qm {
@@ -22,7 +23,7 @@ float firstColumn(float cell, std::size_t length, TextAlign align) {
 
 } // namespace
 
-TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign, Color textColor)
+TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign, Rgb textColor)
     : text(shown), align(textAlign), color(textColor) {
     setType("TextObject");
     markAsScreenObject();
@@ -34,12 +35,12 @@ TextObject::TextObject(const std::string& shown, Vec2 cell, TextAlign textAlign,
 int TextObject::draw() {
     const std::string line = bordered ? "|" + text + "|" : text;
     const BoundingBox view = WorldManager::instance().getViewport();
-    const Vec2 start{firstColumn(getPosition().x, line.size(), align) + view.corner.x,
-                     getPosition().y + view.corner.y};
+    const std::size_t cells = codePointCount(line);
+    const Vec2 start{firstColumn(getPosition().x, cells, align) + view.corner.x, getPosition().y + view.corner.y};
     DisplayManager& display = DisplayManager::instance();
     display.drawRow(start, 0, line, color);
     if (bordered) {
-        const std::string dashes(line.size(), '-');
+        const std::string dashes(cells, '-');
         display.drawRow({start.x, start.y - 1.0f}, 0, dashes, color);
         display.drawRow({start.x, start.y + 1.0f}, 0, dashes, color);
     }

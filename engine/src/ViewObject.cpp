@@ -2,6 +2,7 @@
 
 #include <quillmote/DisplayManager.hpp>
 #include <quillmote/Event.hpp>
+#include <quillmote/Utf8.hpp>
 #include <quillmote/WorldManager.hpp>
 
 #include <string>
@@ -66,7 +67,7 @@ int ViewObject::draw() {
     DisplayManager& display = DisplayManager::instance();
     display.drawText(at, line, color);
     if (bordered) {
-        const std::string dashes(line.size(), '-');
+        const std::string dashes(codePointCount(line), '-');
         display.drawText({at.x, at.y - 1.0f}, dashes, color);
         display.drawText({at.x, at.y + 1.0f}, dashes, color);
     }

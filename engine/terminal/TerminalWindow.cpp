@@ -265,13 +265,11 @@ screen* newScreenOfAtMost(TerminalWindow::CellCount size) {
 }
 
 char printable(const Canvas::Cell& cell) {
-    const auto byte = static_cast<unsigned char>(cell.character);
-    return cell.drawn && byte >= 0x20 && byte < 0x7f ? cell.character : ' ';
+    return cell.drawn && cell.character >= U' ' && cell.character < U'\x7f' ? static_cast<char>(cell.character) : ' ';
 }
 
 int pairOf(const Canvas::Cell& cell) {
-    const int color = static_cast<int>(cell.color);
-    return cell.drawn && color >= 0 && color < 8 ? color + 1 : WhitePair;
+    return cell.drawn ? static_cast<int>(nearestNamedColor(cell.color)) + 1 : WhitePair;
 }
 
 } // namespace

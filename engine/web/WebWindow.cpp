@@ -26,13 +26,26 @@ struct NamedKey {
 
 // KeyboardEvent.code names of the keys that have a code of their own besides letters, digits and F1 to F12.
 constexpr NamedKey NamedKeys[] = {
-    {"Space", KeyCode::Space},          {"Enter", KeyCode::Enter},          {"NumpadEnter", KeyCode::Enter},
-    {"Escape", KeyCode::Escape},        {"Tab", KeyCode::Tab},              {"ArrowLeft", KeyCode::Left},
-    {"ArrowRight", KeyCode::Right},     {"ArrowUp", KeyCode::Up},           {"ArrowDown", KeyCode::Down},
-    {"Pause", KeyCode::Pause},          {"Minus", KeyCode::Hyphen},         {"Equal", KeyCode::Equal},
-    {"Backquote", KeyCode::Grave},      {"Period", KeyCode::Period},        {"Comma", KeyCode::Comma},
-    {"Slash", KeyCode::Slash},          {"ControlLeft", KeyCode::LControl}, {"ControlRight", KeyCode::RControl},
-    {"ShiftLeft", KeyCode::LShift},     {"ShiftRight", KeyCode::RShift},
+    {"Space", KeyCode::Space},
+    {"Enter", KeyCode::Enter},
+    {"NumpadEnter", KeyCode::Enter},
+    {"Escape", KeyCode::Escape},
+    {"Tab", KeyCode::Tab},
+    {"ArrowLeft", KeyCode::Left},
+    {"ArrowRight", KeyCode::Right},
+    {"ArrowUp", KeyCode::Up},
+    {"ArrowDown", KeyCode::Down},
+    {"Pause", KeyCode::Pause},
+    {"Minus", KeyCode::Hyphen},
+    {"Equal", KeyCode::Equal},
+    {"Backquote", KeyCode::Grave},
+    {"Period", KeyCode::Period},
+    {"Comma", KeyCode::Comma},
+    {"Slash", KeyCode::Slash},
+    {"ControlLeft", KeyCode::LControl},
+    {"ControlRight", KeyCode::RControl},
+    {"ShiftLeft", KeyCode::LShift},
+    {"ShiftRight", KeyCode::RShift},
 };
 
 KeyCode offsetKey(KeyCode first, int offset) {
@@ -169,8 +182,9 @@ void WebWindow::present(const Canvas& canvas) {
         for (int column = 0; column < Canvas::Columns; ++column) {
             const Canvas::Cell& cell = canvas.at(column, row);
             const std::size_t index = 2 * static_cast<std::size_t>(row * Canvas::Columns + column);
-            cells[index] = static_cast<unsigned char>(cell.drawn ? cell.character : ' ');
-            cells[index + 1] = static_cast<unsigned char>(cell.drawn ? static_cast<int>(cell.color) : 0);
+            cells[index] = static_cast<unsigned char>(cell.drawn && cell.character < 0x100 ? cell.character : U' ');
+            cells[index + 1] =
+                static_cast<unsigned char>(cell.drawn ? static_cast<int>(nearestNamedColor(cell.color)) : 0);
         }
     }
     qm_page_present(cells.data(), cells.size());

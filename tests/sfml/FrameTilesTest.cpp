@@ -18,7 +18,7 @@ struct Placed {
     std::optional<Box> reach;
 };
 
-Placed placed(float x, char character, std::optional<Box> reach, Color color = Color::White) {
+Placed placed(float x, char32_t character, std::optional<Box> reach, Color color = Color::White) {
     return {{{x, 0.0f}, character, color}, reach};
 }
 

@@ -13,6 +13,7 @@
 #include "SfmlTestCompat.hpp"
 #include "SfmlWindowProbe.hpp"
 #include "Trap.hpp"
+#include <quillmote/Utf8.hpp>
 #include <quillmote/ViewObject.hpp>
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -157,12 +158,33 @@ TEST_F(BatchedDrawingTest, MouseWalksAndEveryCharValue) {
     });
 }
 
+// Colours of any 24 bits and code points beyond ASCII (box drawing, blocks, Greek, and some the font lacks) draw as
+// the plain way draws them.
+TEST_F(BatchedDrawingTest, AnyColourAndAnyCodePoint) {
+    RandomGlyphs random(24);
+    const std::u32string codePoints =
+        U"\u2500\u2502\u250C\u2510\u2554\u2550\u2588\u2591\u2593\u03B1\u03C0\u00E9\u263A\u6F22\uFFFD";
+    expectSamePicture("a full screen", [&] {
+        for (int row = 0; row < 24; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                const auto channel = [&] { return static_cast<std::uint8_t>(random.integer(0, 255)); };
+                const char32_t character =
+                    codePoints[static_cast<std::size_t>(random.integer(0, static_cast<int>(codePoints.size()) - 1))];
+                display.drawGlyph({static_cast<float>(column), static_cast<float>(row)}, character,
+                                  qm::Rgb{channel(), channel(), channel()});
+            }
+        }
+    });
+}
+
 using Glyphs = std::vector<qm::Canvas::Glyph>;
 
 // Screens whose glyphs overlap, sit between cells and reach past the window's edges, in four kinds.
 Glyphs randomScreen(RandomGlyphs& random, int kind) {
     Glyphs glyphs;
-    const auto add = [&](Vec2 position) { glyphs.push_back({position, random.printable(), random.color()}); };
+    const auto add = [&](Vec2 position) {
+        glyphs.push_back({position, qm::codePointOf(random.printable()), random.color()});
+    };
     switch (kind) {
     case 0: // rows of glyphs over one another, each row at its own height
         for (int row = 0; row < 24; ++row) {
@@ -197,8 +219,9 @@ Glyphs randomScreen(RandomGlyphs& random, int kind) {
             const auto color = static_cast<Color>(random.integer(1, 7));
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
-                    glyphs.push_back(
-                        {{column + static_cast<float>(x), row + static_cast<float>(y)}, random.printable(), color});
+                    glyphs.push_back({{column + static_cast<float>(x), row + static_cast<float>(y)},
+                                      qm::codePointOf(random.printable()),
+                                      color});
                 }
             }
         }
@@ -419,7 +442,7 @@ TEST_F(FrameSequenceTest, OneGlyphChangedAtATime) {
     for (int row = 0; row < 24; ++row) {
         for (int column = 0; column < 80; ++column) {
             screen.push_back({{static_cast<float>(column), static_cast<float>(row)},
-                              random.printable(),
+                              qm::codePointOf(random.printable()),
                               static_cast<Color>(random.integer(1, 7))});
         }
     }
@@ -482,7 +505,7 @@ Glyphs pileLayer(RandomGlyphs& random, int kind) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 glyphs.push_back({{corner.x + static_cast<float>(x), corner.y + static_cast<float>(y)},
-                                  anyByte ? random.anyByte() : random.printable(),
+                                  anyByte ? qm::codePointOf(random.anyByte()) : qm::codePointOf(random.printable()),
                                   color});
             }
         }
@@ -504,9 +527,9 @@ Glyphs pileLayer(RandomGlyphs& random, int kind) {
             const Vec2 cell = wholeCell(0, 0, 79, 23);
             const float down = random.integer(0, 1) == 0 ? 0.0f : random.between(-0.5f, 0.5f);
             const Vec2 between{cell.x + 0.5f, cell.y + down};
-            glyphs.push_back({between, random.printable(), random.color()});
+            glyphs.push_back({between, qm::codePointOf(random.printable()), random.color()});
             if (random.integer(0, 1) == 0) {
-                glyphs.push_back({cell, random.printable(), random.color()});
+                glyphs.push_back({cell, qm::codePointOf(random.printable()), random.color()});
             }
         }
         break;
@@ -516,7 +539,7 @@ Glyphs pileLayer(RandomGlyphs& random, int kind) {
                 random.integer(0, 2) == 0 ? random.between(-1.5f, 81.0f) : static_cast<float>(random.integer(-1, 80));
             const float down =
                 random.integer(0, 2) == 0 ? random.between(-1.5f, 25.0f) : static_cast<float>(random.integer(-1, 24));
-            glyphs.push_back({{across, down}, random.printable(), random.color()});
+            glyphs.push_back({{across, down}, qm::codePointOf(random.printable()), random.color()});
         }
     }
     return glyphs;

@@ -79,7 +79,7 @@ std::string shown(const std::vector<qm::Canvas::Glyph>& frame) {
     return characters;
 }
 
-qm::Canvas::Glyph at(float x, float y, char character) {
+qm::Canvas::Glyph at(float x, float y, char32_t character) {
     return {{x, y}, character, qm::Color::White};
 }
 

@@ -2,6 +2,7 @@
 
 #include "DisplayFixture.hpp"
 #include "SfmlCompat.hpp"
+#include <quillmote/Utf8.hpp>
 #include <quillmote/WorldManager.hpp>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -9,12 +10,12 @@
 ReferenceRenderer::ReferenceRenderer(qm::DisplayManager& display)
     : display(display), glyph(qm::sfml::createText(*displayFont(), 30)) {}
 
-void ReferenceRenderer::drawGlyph(qm::Vec2 position, char character, qm::Color color) {
+void ReferenceRenderer::drawGlyph(qm::Vec2 position, char character, qm::Rgb color) {
     const qm::BoundingBox view = qm::WorldManager::instance().getViewport();
-    drawInView({position.x - view.corner.x, position.y - view.corner.y}, character, color);
+    drawInView({position.x - view.corner.x, position.y - view.corner.y}, qm::codePointOf(character), color);
 }
 
-void ReferenceRenderer::drawInView(qm::Vec2 relative, char character, qm::Color color) {
+void ReferenceRenderer::drawInView(qm::Vec2 relative, char32_t character, qm::Rgb color) {
     const qm::Vec2 pixels = display.cellsToPixels(relative);
     sf::RenderWindow& window = *displayWindow();
 
@@ -24,7 +25,7 @@ void ReferenceRenderer::drawInView(qm::Vec2 relative, char character, qm::Color 
     window.draw(background);
 
     const qm::Rgba rgba = qm::rgbaOf(color);
-    glyph->setString(sf::String(character));
+    glyph->setString(sf::String::fromUtf32(&character, &character + 1));
     glyph->setStyle(sf::Text::Bold);
     glyph->setCharacterSize(display.glyphSize());
     glyph->setFillColor(sf::Color(rgba.r, rgba.g, rgba.b, rgba.a));

@@ -17,12 +17,12 @@ public:
     explicit ReferenceRenderer(qm::DisplayManager& display);
 
     // As DisplayManager::drawGlyph, minus the record of the frame.
-    void drawGlyph(qm::Vec2 position, char character, qm::Color color);
+    void drawGlyph(qm::Vec2 position, char character, qm::Rgb color);
     // Draws recorded glyphs again, in their order, at their view-relative positions.
     void redraw(const std::vector<qm::Canvas::Glyph>& glyphs);
 
 private:
-    void drawInView(qm::Vec2 relative, char character, qm::Color color);
+    void drawInView(qm::Vec2 relative, char32_t character, qm::Rgb color);
 
     qm::DisplayManager& display;
     sf::RectangleShape background;

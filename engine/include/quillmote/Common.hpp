@@ -36,8 +36,12 @@ inline std::int32_t truncateToInt(float value) {
     return static_cast<std::int32_t>(value);
 }
 
-inline bool operator==(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!=(const Vec2& a, const Vec2& b) { return !(a == b); }
+inline bool operator==(const Vec2& a, const Vec2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator!=(const Vec2& a, const Vec2& b) {
+    return !(a == b);
+}
 
 // An extent whose corner is relative to an object's position (or absolute for the world's bounds).
 struct BoundingBox {
@@ -63,6 +67,39 @@ enum class Color : std::int32_t {
     Cyan = 6,
     White = 7,
 };
+
+// A 24-bit colour. Each named Color is one, its fill colour, so a Color goes wherever an Rgb is taken; a value outside
+// the eight is white.
+struct Rgb {
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+
+    constexpr Rgb() = default;
+    constexpr Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) : r(red), g(green), b(blue) {}
+    // The eight are the corners of the colour cube: bit 0 of the value is red, bit 1 green, bit 2 blue.
+    constexpr Rgb(Color named) // NOLINT(google-explicit-constructor): a Color is an Rgb
+        : Rgb(channelOf(named, 0), channelOf(named, 1), channelOf(named, 2)) {}
+
+private:
+    static constexpr std::uint8_t channelOf(Color named, int bit) {
+        const auto value = static_cast<std::int32_t>(named);
+        return value < 0 || value > 7 || ((value >> bit) & 1) != 0 ? 255 : 0;
+    }
+};
+
+constexpr bool operator==(Rgb a, Rgb b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+constexpr bool operator!=(Rgb a, Rgb b) {
+    return !(a == b);
+}
+
+// The named colour nearest to the colour, each channel taken as on from half up: the named colour itself for each of
+// the eight, for whatever can show no more than eight colours.
+constexpr Color nearestNamedColor(Rgb color) {
+    return static_cast<Color>((color.r >= 128 ? 1 : 0) | (color.g >= 128 ? 2 : 0) | (color.b >= 128 ? 4 : 0));
+}
 
 enum class KeyCode : std::int32_t {
     Undefined = -1,

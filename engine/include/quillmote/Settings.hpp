@@ -28,6 +28,23 @@ struct RecordingSettings {
     bool headless = false;
 };
 
+// The grid of character cells the screen is, and how large it is drawn. The window is the grid's cells at their size
+// in pixels, rounded to whole pixels, unless a window size is given: then the cells share that evenly instead. The
+// defaults give 80 x 24 cells of 12.8 x 32 pixels in a 1024 x 768 window, with glyphs of 25 pixels.
+struct GridSettings {
+    // Each side is kept to 1 - 1,000 cells.
+    std::int32_t columns = 80;
+    std::int32_t rows = 24;
+    // A cell's size in pixels; a side that is not a positive number takes the default's.
+    float cellWidth = 12.8f;
+    float cellHeight = 32.0f;
+    // The glyphs' character size in pixels; 0 takes twice the smaller side of a cell, truncated.
+    std::uint32_t glyphSize = 0;
+    // Both above 0: the window's size in pixels, which the cells follow; the cell size above is then not used.
+    std::int32_t windowWidth = 0;
+    std::int32_t windowHeight = 0;
+};
+
 struct Settings {
     std::string windowTitle = WindowTitle;
     // The font and the log are looked up from the working directory unless the name says otherwise.
@@ -47,6 +64,8 @@ struct Settings {
     // Takes effect only where the window systems are in use (useWindowSystems, with Quillmote::engine).
     WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;
     RecordingSettings recording;
+    // Takes effect at the next start.
+    GridSettings grid;
 };
 
 } // namespace qm

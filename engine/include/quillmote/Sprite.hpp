@@ -12,7 +12,7 @@ namespace qm {
 struct SpriteFrame {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::string text; // row after row: column x of row y is text[y * width + x]
+    std::u32string text; // code points row after row: column x of row y is text[y * width + x]
 };
 
 class Sprite {
@@ -28,13 +28,13 @@ public:
     std::int32_t getHeight() const { return height; }
     std::int32_t getFrameCapacity() const { return frameCapacity; }
     std::int32_t getFrameCount() const { return frameCount; }
-    Color getColor() const { return color; }
+    Rgb getColor() const { return color; }
     std::int32_t getSlowdown() const { return slowdown; }
     const std::string& getLabel() const { return label; }
 
     void setWidth(std::int32_t newWidth) { width = newWidth; }
     void setHeight(std::int32_t newHeight) { height = newHeight; }
-    void setColor(Color newColor) { color = newColor; }
+    void setColor(Rgb newColor) { color = newColor; }
     void setSlowdown(std::int32_t newSlowdown) { slowdown = newSlowdown; }
     void setLabel(const std::string& newLabel) { label = newLabel; }
 
@@ -43,7 +43,7 @@ private:
     std::int32_t height = 0;
     std::int32_t frameCapacity = 0;
     std::int32_t frameCount = 0;
-    Color color = Color::White;
+    Rgb color = Color::White;
     std::int32_t slowdown = 1;
     std::vector<SpriteFrame> frames;
     std::string label;

@@ -16,7 +16,7 @@ enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
 class TextObject : public Object {
 public:
     explicit TextObject(const std::string& text = "", Vec2 cell = {}, TextAlign align = TextAlign::Left,
-                        Color color = Color::White);
+                        Rgb color = Color::White);
 
     int draw() override;
 
@@ -24,8 +24,8 @@ public:
     const std::string& getText() const { return text; }
     void setAlign(TextAlign newAlign) { align = newAlign; }
     TextAlign getAlign() const { return align; }
-    void setColor(Color newColor) { color = newColor; }
-    Color getColor() const { return color; }
+    void setColor(Rgb newColor) { color = newColor; }
+    Rgb getColor() const { return color; }
     // Bars at both ends and dashes above and below, as a view object's border; aligned with the text they frame.
     void setBordered(bool newBordered) { bordered = newBordered; }
     bool isBordered() const { return bordered; }
@@ -33,7 +33,7 @@ public:
 private:
     std::string text;
     TextAlign align;
-    Color color;
+    Rgb color;
     bool bordered = false;
 };
 

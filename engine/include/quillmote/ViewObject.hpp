@@ -37,8 +37,8 @@ public:
     const std::string& getCaption() const { return caption; }
     void setValue(std::int32_t newValue) { value = newValue; }
     std::int32_t getValue() const { return value; }
-    void setColor(Color newColor) { color = newColor; }
-    Color getColor() const { return color; }
+    void setColor(Rgb newColor) { color = newColor; }
+    Rgb getColor() const { return color; }
     // Re-applies the anchor when the flag changes, since the top and bottom rows depend on it.
     void setBordered(bool newBordered);
     bool isBordered() const { return bordered; }
@@ -51,7 +51,7 @@ private:
     std::string caption;
     std::int32_t value = 0;
     bool bordered = true;
-    Color color = Color::White;
+    Rgb color = Color::White;
     ScreenAnchor anchor = ScreenAnchor::TopCenter;
 };
 
