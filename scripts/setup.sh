@@ -145,8 +145,9 @@ qm_build_web() {
 
 # The game played end to end in a headless Chromium from the site built in the given folder, its picture checked for
 # leftovers of earlier glyphs at two sizes and two pixel ratios, and its log's copy in the console; then the example
-# game and a program that floods its log, built for the web (in <folder>-letterfall), started there; each test serves
-# its site itself. puppeteer-core comes from npm at the version pinned in tests/web/package-lock.json.
+# game, a program that floods its log and one that logs its key presses, built for the web (in <folder>-letterfall),
+# started there; each test serves its site itself. puppeteer-core comes from npm at the version pinned in
+# tests/web/package-lock.json.
 qm_web_leg() (
     build_dir=$1
     started=$SECONDS
@@ -161,6 +162,7 @@ qm_web_leg() (
     QM_WEB_SITE="$build_dir/site" QM_WEB_LOG_FLOOD_SITE="$build_dir-letterfall/log-flood/site" node console.test.js ||
         exit 1
     QM_WEB_SITE="$build_dir-letterfall/letterfall/site" node letterfall.test.js || exit 1
+    QM_WEB_SITE="$build_dir-letterfall/key-repeat/site" node key-repeat.test.js || exit 1
     echo "Web leg: $((SECONDS - started)) s"
 )
 

@@ -104,6 +104,17 @@ async function waitForExit(page, seconds = 5) {
     return exitCode(page);
 }
 
+// The console's lines that match the pattern, once there are count of them or the seconds are up.
+async function waitForLines(session, pattern, count, seconds) {
+    const until = Date.now() + seconds * 1000;
+    let lines = session.log.filter(line => pattern.test(line));
+    while (lines.length < count && Date.now() < until) {
+        await sleep(200);
+        lines = session.log.filter(line => pattern.test(line));
+    }
+    return lines;
+}
+
 // The canvas as the browser shows it, decoded by the browser itself and kept in the temporary folder under the name
 // given: per cell, how many of its pixels are lit (red, green and blue adding up to more than litAbove), and how many
 // of those mostly blue. A cell's pixels are those the page draws it on (its edges rounded to whole pixels), the inset
@@ -150,4 +161,5 @@ async function shownCells(page, {inset, litAbove, fileName}) {
     }, picture, Columns, Rows, inset, litAbove);
 }
 
-module.exports = {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit, shownCells};
+module.exports = {withSite, pass, run, sleep, screenText, exitCode, waitForText, waitForExit, waitForLines,
+                  shownCells};

@@ -6,20 +6,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {withSite, pass, run, sleep, waitForText, waitForExit} = require('./browser');
+const {withSite, pass, run, sleep, waitForText, waitForExit, waitForLines} = require('./browser');
 
 const FloodLines = 30000;
 const RunTimeLine = /Run time: \d+$/;
-
-async function waitForLines(session, pattern, count, seconds) {
-    const until = Date.now() + seconds * 1000;
-    let lines = session.log.filter(line => pattern.test(line));
-    while (lines.length < count && Date.now() < until) {
-        await sleep(200);
-        lines = session.log.filter(line => pattern.test(line));
-    }
-    return lines;
-}
 
 async function everyLineAcrossRollOvers() {
     await withSite(process.env.QM_WEB_LOG_FLOOD_SITE, {width: 1024, height: 820}, async (page, session) => {
