@@ -39,7 +39,8 @@ qm_configure() {
         launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     fi
     configured=$(cmake -S "$QM_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@") || return 1
-    grep "^-- Building against" <<<"$configured"
+    # A build of the core alone (the Windows leg's) names no SFML: that is no failure.
+    grep "^-- Building against" <<<"$configured" || true
 }
 
 qm_build() {
