@@ -177,8 +177,10 @@ QM_PLAY_OPTIONS=(-DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCHMARKS=OFF -DQM_SANITIZE=OF
 # "No tests were found!!!".
 QM_CTEST=(ctest --output-on-failure --no-tests=error -j "$(nproc)")
 # The window reads and clips its back buffer through OpenGL itself, so it needs GL's headers whatever SFML needs, and
-# asks the X server whether it answers through Xlib before SFML opens it; the terminal draws with ncursesw.
-QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev libgl-dev libx11-dev libncurses-dev fonts-3270)
+# asks the X server whether it answers, has GLX and makes a context before SFML opens it (CMake finds GLX only with
+# libOpenGL beside it); the terminal draws with ncursesw.
+QM_BUILD_PACKAGES=(build-essential cmake pkg-config libsfml-dev libgl-dev libopengl-dev libx11-dev libncurses-dev
+    fonts-3270)
 QM_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick tmux openbox
     wmctrl ccache weston xwayland x11-utils)
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (the sanitizer build itself uses gcc's).

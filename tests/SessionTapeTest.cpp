@@ -12,6 +12,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,11 +135,48 @@ TEST_F(SessionTapeTest, AHeadlessReplayOfNoFramesRunsNone) {
     EXPECT_EQ(qm::GameManager::instance().runFrames(5), 0);
 }
 
+// A frame's row as the check shows it, between bars.
+std::string shownRow(const std::string& text) {
+    return "|" + text + std::string(static_cast<std::size_t>(qm::Canvas::Columns) - text.size(), ' ') + "|";
+}
+
+// Whether the report holds each part, in order. Plain text rather than a regular expression: the death tests' regular
+// expressions differ between platforms, and Windows has no brackets or repeats.
+class HoldsInOrder : public testing::MatcherInterface<const std::string&> {
+public:
+    explicit HoldsInOrder(std::vector<std::string> inOrder) : parts(std::move(inOrder)) {}
+
+    bool MatchAndExplain(const std::string& report, testing::MatchResultListener*) const override {
+        std::size_t at = 0;
+        for (const std::string& part : parts) {
+            at = report.find(part, at);
+            if (at == std::string::npos) {
+                return false;
+            }
+            at += part.size();
+        }
+        return true;
+    }
+    void DescribeTo(std::ostream* out) const override {
+        *out << "holds, in order:";
+        for (const std::string& part : parts) {
+            *out << "\n  " << part;
+        }
+    }
+
+private:
+    std::vector<std::string> parts;
+};
+
+testing::Matcher<const std::string&> holdsInOrder(std::vector<std::string> parts) {
+    return testing::MakeMatcher(new HoldsInOrder(std::move(parts)));
+}
+
 struct Edit {
     const char* what;
     std::string from;
     std::string to;
-    const char* report; // a regular expression
+    std::vector<std::string> report;
 };
 
 TEST_F(SessionTapeTest, ACheckedReplayThatDiffersEndsWithOneAndShowsBothFrames) {
@@ -145,12 +185,16 @@ TEST_F(SessionTapeTest, ACheckedReplayThatDiffersEndsWithOneAndShowsBothFrames) 
     recorded << std::ifstream("session.qmr").rdbuf();
     const std::string firstDigest = recorded.str().substr(recorded.str().find("canvas ") + 7, 16);
     const Edit edits[] = {
-        {"X for C in the second frame", "key-pressed 33", "key-pressed 54",
-         "edited.qmr: frame 2 differs from the recording\nrecorded, canvas [0-9a-f]{16}:\n\\| +\\|\n\\| c +\\|\n"
-         ".*replayed, canvas [0-9a-f]{16}:\n\\| +\\|\n\\| x +\\|\n"},
-        {"the first frame's digest", "canvas " + firstDigest, "canvas 0123456789abcdef",
-         "edited.qmr: frame 1 differs from the recording\nrecorded, canvas 0123456789abcdef:\n.*\\| q +\\|\n.*"
-         "The characters agree: their colours differ.\n"},
+        {"X for C in the second frame",
+         "key-pressed 33",
+         "key-pressed 54",
+         {"edited.qmr: frame 2 differs from the recording", "recorded, canvas ", shownRow(""), shownRow(" c"),
+          "replayed, canvas ", shownRow(""), shownRow(" x")}},
+        {"the first frame's digest",
+         "canvas " + firstDigest,
+         "canvas 0123456789abcdef",
+         {"edited.qmr: frame 1 differs from the recording", "recorded, canvas 0123456789abcdef:", shownRow(" q"),
+          "replayed, canvas ", shownRow(" q"), "The characters agree: their colours differ."}},
     };
     for (const Edit& edit : edits) {
         std::string text = recorded.str();
@@ -161,7 +205,7 @@ TEST_F(SessionTapeTest, ACheckedReplayThatDiffersEndsWithOneAndShowsBothFrames) 
             new KeyShower;
             qm::GameManager::instance().runFrames(10);
         };
-        EXPECT_EXIT(replay(), testing::ExitedWithCode(1), edit.report) << edit.what;
+        EXPECT_EXIT(replay(), testing::ExitedWithCode(1), holdsInOrder(edit.report)) << edit.what;
     }
 }
 
