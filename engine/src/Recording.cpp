@@ -344,6 +344,7 @@ RecordedFrame readFrame(LineReader& reader, const RecordingHeader& header, Words
         const std::optional<InputEvent::Kind> kind = kindNamed(words[0]);
         if (!kind) {
             reader.fail("expected an event or \"canvas DIGEST\"");
+            return frame;
         }
         frame.input.push_back(readEvent(reader, words, *kind));
     }
